@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Sets up a Debian or Ubuntu machine for Cartivo, builds it, then starts it or runs its tests.
+#   ./build.sh run     install what is missing, build, start the program
+#   ./build.sh test    install what is missing (test tools too), build, run every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=${1:-}
+case "$mode" in
+run | test) ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac
+
+packages=(cmake make g++ qt6-base-dev fonts-liberation)
+[ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+fi
+
+# CI treats warnings as errors; at a desk they stay warnings.
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTIVO_WERROR="$werror" >/dev/null
+cmake --build build --parallel "$(nproc)"
+
+if [ "$mode" = run ]; then
+    exec build/ui/cartivo
+fi
+exec ctest --test-dir build --output-on-failure --parallel "$(nproc)"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "compiled_data.h"
+#include "types.h"
+
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace cartivo {
+
+struct SubjectNode {
+    std::string text; // Windows-1252
+    int level = 1; // 1 for a top-level subject
+    bool expanded = false;
+    int parent = -1; // index into the tree's nodes, -1 for the invisible root
+    std::vector<int> children;
+
+    bool has_children() const { return !children.empty(); }
+};
+
+// The subject list's data: nodes in display order (a node's item number is its index + 1) and
+// their expanded flags. Built with every group closed.
+class SubjectTree {
+public:
+    SubjectTree(); // from the compiled subject tree
+    explicit SubjectTree(std::span<const data::SubjectLine> lines);
+
+    const std::vector<SubjectNode>& nodes() const { return nodes_; }
+    SubjectPath full_path(int node) const;
+
+    // Indices of the nodes whose ancestors are all expanded, in display order.
+    std::vector<int> visible_nodes() const;
+
+    void set_expanded(int node, bool expanded);
+    void expand_branch(int node); // the node and everything below it
+    void expand_all();
+    void collapse_all(); // only top-level flags: level-2 groups keep theirs, hidden
+
+private:
+    std::vector<SubjectNode> nodes_;
+};
+
+// The range of the subject whose full path is exactly `path` (byte for byte), (0, 0) for a
+// group, or nothing when no subject has that path.
+std::optional<SubjectRange> resolve(const SubjectPath& path);
+
+} // namespace cartivo

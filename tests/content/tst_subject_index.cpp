@@ -1,0 +1,109 @@
+#include "subject_index.h"
+#include "subject_table.h"
+
+#include <QtTest>
+
+using namespace cartivo;
+
+class TestSubjectIndex : public QObject {
+    Q_OBJECT
+
+    static QStringList visible_texts(const SubjectTree& tree)
+    {
+        QStringList texts;
+        for (int n : tree.visible_nodes())
+            texts << from_cp1252(tree.nodes()[n].text);
+        return texts;
+    }
+
+private slots:
+    void treeHasTheTwentyOneLinesInOrder()
+    {
+        const SubjectTree tree;
+        QCOMPARE(tree.nodes().size(), std::size(expected_subjects));
+        for (std::size_t i = 0; i < tree.nodes().size(); ++i) {
+            const auto& node = tree.nodes()[i];
+            const auto& expected = expected_subjects[i];
+            QCOMPARE(node.text, cp1252(expected.text));
+            QCOMPARE(node.level, expected.level);
+            QCOMPARE(node.expanded, false);
+            QCOMPARE(tree.full_path(int(i)), cp1252(expected.full_path));
+            QCOMPARE(node.has_children(), expected.level == 1 && expected.first == 0);
+        }
+    }
+
+    void everyFullPathResolvesToItsRange()
+    {
+        const SubjectTree tree;
+        for (int n = 0; n < int(tree.nodes().size()); ++n) {
+            const auto range = cartivo::resolve(tree.full_path(n));
+            QVERIFY(range.has_value());
+            QCOMPARE(
+                *range, (SubjectRange { expected_subjects[n].first, expected_subjects[n].last }));
+        }
+    }
+
+    void resolve_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("leaf under a group") << "Natal \\ Geral" << true << 401 << 403;
+        QTest::newRow("group is (0, 0)") << "Natal" << true << 0 << 0;
+        QTest::newRow("second Geral") << "Namoro \\ Geral" << true << 301 << 303;
+        QTest::newRow("accented path") << "Pensamentos \\ Amizade" << true << 2151 << 2152;
+        QTest::newRow("accented top level") << "Páscoa" << true << 1001 << 1003;
+        QTest::newRow("bare level-2 text") << "Geral" << false << 0 << 0;
+        QTest::newRow("lower case") << "natal \\ geral" << false << 0 << 0;
+        QTest::newRow("bare backslash") << "Natal\\Geral" << false << 0 << 0;
+        QTest::newRow("space before only") << "Natal \\Geral" << false << 0 << 0;
+        QTest::newRow("space after only") << "Natal\\ Geral" << false << 0 << 0;
+        QTest::newRow("trailing space") << "Natal " << false << 0 << 0;
+        QTest::newRow("unaccented") << "Pascoa" << false << 0 << 0;
+        QTest::newRow("empty") << "" << false << 0 << 0;
+    }
+    void resolve()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, found);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        const auto range = cartivo::resolve(path.toLatin1().toStdString());
+        QCOMPARE(range.has_value(), found);
+        if (found)
+            QCOMPARE(*range, (SubjectRange { first, last }));
+    }
+
+    void utf8PathDoesNotMatchWindows1252()
+    {
+        QVERIFY(!cartivo::resolve("Páscoa").has_value()); // the literal is UTF-8
+    }
+
+    void expandAndCollapseChangeWhatIsVisible()
+    {
+        SubjectTree tree;
+        QCOMPARE(visible_texts(tree),
+            QStringList(
+                { "Amizade", "Aniversário", "Ano Novo", "Casamento", "Dia das Mães", "Dia dos Pais",
+                    "Melhoras", "Namoro", "Natal", "Novo Bebê", "Páscoa", "Pensamentos" }));
+        tree.expand_all();
+        QCOMPARE(int(tree.visible_nodes().size()), 21);
+        for (const auto& node : tree.nodes())
+            QCOMPARE(node.expanded, node.has_children());
+        tree.collapse_all();
+        QCOMPARE(int(tree.visible_nodes().size()), 12);
+
+        tree.set_expanded(12, true); // Natal
+        QCOMPARE(visible_texts(tree).mid(8, 4),
+            QStringList({ "Natal", "Agradecimentos", "Geral", "Novo Bebê" }));
+        tree.set_expanded(0, true); // a leaf never shows as expanded
+        QVERIFY(!tree.nodes()[0].expanded);
+        tree.expand_branch(1);
+        QVERIFY(tree.nodes()[1].expanded);
+        QCOMPARE(int(tree.visible_nodes().size()), 16);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSubjectIndex)
+#include "tst_subject_index.moc"

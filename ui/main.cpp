@@ -1,0 +1,7 @@
+#include "message_browser.h"
+
+int main()
+{
+    cartivo::MessageBrowser browser;
+    return browser.pick("Amizade").empty() ? 1 : 0;
+}

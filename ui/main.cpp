@@ -1,7 +1,14 @@
-#include "message_browser.h"
+#include "application.h"
+#include "caixa_sobre.h"
+#include "form_principal.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    cartivo::MessageBrowser browser;
-    return browser.pick("Amizade").empty() ? 1 : 0;
+    Application application(argc, argv);
+    application.setApplicationName("Cartivo");
+    TFormPrincipal FormPrincipal;
+    TCaixaSobre CaixaSobre(&FormPrincipal);
+    FormPrincipal.setCaixaSobre(&CaixaSobre);
+    FormPrincipal.show();
+    return application.exec();
 }

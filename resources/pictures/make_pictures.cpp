@@ -507,6 +507,31 @@ QImage leaf()
         });
 }
 
+// The OK button's glyph: a green check mark with a dark edge.
+QImage checkMark()
+{
+    return fromPixelArt(
+        {
+            "................",
+            "................",
+            "............D...",
+            "...........DGD..",
+            "..........DGGD..",
+            ".........DGGD...",
+            "..D.....DGGD....",
+            ".DGD...DGGD.....",
+            ".DGGD.DGGD......",
+            "..DGGDGGD.......",
+            "...DGGGD........",
+            "....DGD.........",
+            ".....D..........",
+            "................",
+            "................",
+            "................",
+        },
+        { { 'D', QColor(0, 64, 0) }, { 'G', QColor(0, 160, 0) } });
+}
+
 bool save(const QImage& image, const QDir& folder, const QString& name)
 {
     const QString path = folder.filePath(name);
@@ -544,5 +569,6 @@ int main(int argc, char** argv)
     ok &= save(folderOpen(), folder, QStringLiteral("folder_open.png"));
     ok &= save(folderClosed(), folder, QStringLiteral("folder_closed.png"));
     ok &= save(leaf(), folder, QStringLiteral("leaf.png"));
+    ok &= save(checkMark(), folder, QStringLiteral("check.png"));
     return ok ? 0 : 1;
 }

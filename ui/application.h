@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object: the faces the window descriptions ask for, and a last net for an
+// exception that escapes an event handler despite vcl::guarded.
+class Application : public QApplication {
+    Q_OBJECT
+
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};

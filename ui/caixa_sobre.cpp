@@ -1,0 +1,30 @@
+#include "caixa_sobre.h"
+
+#include "ui_caixa_sobre.h"
+
+#include <QScreen>
+
+TCaixaSobre::TCaixaSobre(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TCaixaSobre>())
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    ui->setupUi(this);
+    setFixedSize(415, 237);
+    ui->OKButton->setDefault(true);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+}
+
+TCaixaSobre::~TCaixaSobre() = default;
+
+void TCaixaSobre::showPage(const QString& caption, const QString& page)
+{
+    setWindowTitle(caption);
+    ui->Notebook1->setActivePage(page);
+    ui->OKButton->setFocus();
+    exec();
+}
+
+void TCaixaSobre::OKButtonClick() { accept(); }

@@ -1,0 +1,94 @@
+#include "memo.h"
+
+#include "vcl.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+
+Memo::Memo(QWidget* parent)
+    : QTextEdit(parent)
+{
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::ClickFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    document()->setDocumentMargin(2);
+    applyColors();
+}
+
+void Memo::setColor(const QString& color)
+{
+    color_ = color;
+    applyColors();
+}
+
+void Memo::setFontColor(const QString& color)
+{
+    font_color_ = color;
+    applyColors();
+}
+
+void Memo::setFontHeight(int height)
+{
+    font_height_ = height;
+    setFont(vcl::with_height(font(), height));
+}
+
+void Memo::setAlignment(Qt::Alignment alignment)
+{
+    alignment_ = alignment;
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(alignment);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document()->setDefaultTextOption(option);
+    setText(toPlainText());
+}
+
+QStringList Memo::lines() const
+{
+    QStringList result;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        result << block.text();
+    return result;
+}
+
+void Memo::setLines(const QStringList& lines) { setText(lines.join('\n')); }
+
+void Memo::setText(const QString& text)
+{
+    setPlainText(text);
+    // Plain text replaces the blocks, so their alignment is set again.
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(alignment_);
+    cursor.mergeBlockFormat(format);
+    cursor.clearSelection();
+    setTextCursor(QTextCursor(document()));
+}
+
+void Memo::copyToClipboard()
+{
+    const QString selected = textCursor().selection().toPlainText();
+    if (!selected.isEmpty())
+        QGuiApplication::clipboard()->setText(selected);
+}
+
+void Memo::applyColors()
+{
+    QPalette pal = palette();
+    const QColor face = vcl::color(color_, pal);
+    const QColor ink = vcl::color(font_color_, pal);
+    pal.setColor(QPalette::Base, face);
+    pal.setColor(QPalette::Text, ink);
+    // Out of focus the selection looks like plain text, as the old edit controls showed it.
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, face);
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, ink);
+    setPalette(pal);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QTextEdit>
+
+// A read-only text area that centres and wraps its text on a plain face, with an always-shown
+// vertical scroll bar. Its selection shows only while it has the focus.
+class Memo : public QTextEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString color READ color WRITE setColor)
+    Q_PROPERTY(QString fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+    Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment)
+    Q_PROPERTY(QStringList lines READ lines WRITE setLines)
+
+public:
+    explicit Memo(QWidget* parent = nullptr);
+
+    QString color() const { return color_; }
+    void setColor(const QString& color);
+    QString fontColor() const { return font_color_; }
+    void setFontColor(const QString& color);
+    int fontHeight() const { return font_height_; }
+    void setFontHeight(int height);
+    Qt::Alignment alignment() const { return alignment_; }
+    void setAlignment(Qt::Alignment alignment);
+
+    // The whole content as lines, and back.
+    QStringList lines() const;
+    void setLines(const QStringList& lines);
+
+    void setText(const QString& text);
+    QString text() const { return toPlainText(); }
+
+    // Puts the selected text on the clipboard as plain text; an empty selection leaves the
+    // clipboard as it was.
+    void copyToClipboard();
+
+private:
+    void applyColors();
+
+    QString color_ = "clWhite";
+    QString font_color_ = "clWindowText";
+    int font_height_ = 0;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+};

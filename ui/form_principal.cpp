@@ -30,11 +30,11 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     FormCreate();
 }
 
-TFormPrincipal::~TFormPrincipal() { vcl::set_exception_handler(nullptr); }
+TFormPrincipal::~TFormPrincipal() { vcl::remove_exception_handler(this); }
 
 void TFormPrincipal::FormCreate()
 {
-    vcl::set_exception_handler([this] { tratar_erro(); });
+    vcl::set_exception_handler(this, [this] { tratar_erro(); });
     cor_copia = ui->PanelCopia->color();
     cor_fonte_copia = ui->PanelCopia->fontColor();
 }

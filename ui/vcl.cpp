@@ -111,9 +111,14 @@ namespace {
         }
     }
 
-    std::function<void()>& exception_handler()
+    struct ExceptionHandler {
+        const void* owner = nullptr;
+        std::function<void()> handle;
+    };
+
+    ExceptionHandler& exception_handler()
     {
-        static std::function<void()> handler;
+        static ExceptionHandler handler;
         return handler;
     }
 
@@ -133,15 +138,21 @@ void guarded(const std::function<void()>& handler)
     }
 }
 
-void set_exception_handler(std::function<void()> handler)
+void set_exception_handler(const void* owner, std::function<void()> handler)
 {
-    exception_handler() = std::move(handler);
+    exception_handler() = { owner, std::move(handler) };
+}
+
+void remove_exception_handler(const void* owner)
+{
+    if (exception_handler().owner == owner)
+        exception_handler() = {};
 }
 
 void handle_exception()
 {
-    if (exception_handler())
-        exception_handler()();
+    if (exception_handler().handle)
+        exception_handler().handle();
 }
 
 } // namespace vcl

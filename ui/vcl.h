@@ -39,9 +39,10 @@ void attach_popup_menu(QWidget* root, QMenu* menu, std::initializer_list<QWidget
 // instead of unwinding through Qt.
 void guarded(const std::function<void()>& handler);
 
-// The application's exception handler (the main window installs its own). Without one, the
-// exception is dropped.
-void set_exception_handler(std::function<void()> handler);
+// The application's exception handler, installed by the main window and removed by it when it
+// goes; without one, the exception is dropped.
+void set_exception_handler(const void* owner, std::function<void()> handler);
+void remove_exception_handler(const void* owner);
 void handle_exception();
 
 } // namespace vcl

@@ -1,0 +1,185 @@
+#include "bevel_panel.h"
+#include "bit_btn.h"
+#include "label.h"
+#include "window_driver.h"
+
+class TestCaixaSobre : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Windows> w;
+    TCaixaSobre* dialog() const { return w->dialog.get(); }
+
+private slots:
+    void init() { w = std::make_unique<Windows>(); }
+    void cleanup() { w.reset(); }
+
+    void createdHiddenWithAFixedDialogFrame()
+    {
+        QVERIFY(!dialog()->isVisible());
+        QCOMPARE(dialog()->objectName(), QString("CaixaSobre"));
+        QCOMPARE(dialog()->size(), QSize(415, 237));
+        QCOMPARE(dialog()->minimumSize(), dialog()->maximumSize());
+        const Qt::WindowFlags flags = dialog()->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint)));
+        QVERIFY(dialog()->screen()->geometry().center().x() - dialog()->geometry().center().x() <= 1);
+    }
+
+    void componentsHaveTheirBounds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("bounds");
+        const struct {
+            const char *name, *parent;
+            QRect bounds;
+        } rows[] = {
+            { "Panel1", "CaixaSobre", { 4, 3, 406, 191 } },
+            { "Notebook1", "Panel1", { 6, 8, 394, 177 } },
+            { "Comments", "pag1", { 32, 26, 329, 16 } },
+            { "Label1", "pag1", { 45, 128, 304, 25 } },
+            { "Label5", "pag3", { 32, 8, 331, 16 } },
+            { "Memo1", "pag3", { 0, 40, 394, 137 } },
+            { "OKButton", "CaixaSobre", { 159, 199, 96, 33 } },
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << row.name << row.parent << row.bounds;
+    }
+    void componentsHaveTheirBounds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, bounds);
+        QWidget* c = component(dialog(), qPrintable(name));
+        QCOMPARE(c->parentWidget()->objectName(), parent);
+        QCOMPARE(c->geometry(), bounds);
+    }
+
+    void pagesAndLabels()
+    {
+        auto* notebook = component<Notebook>(dialog(), "Notebook1");
+        QCOMPARE(notebook->count(), 2);
+        QCOMPARE(notebook->widget(0)->objectName(), QString("pag1"));
+        QCOMPARE(notebook->widget(1)->objectName(), QString("pag3"));
+        const auto* panel = component<BevelPanel>(dialog(), "Panel1");
+        QCOMPARE(panel->bevelInner(), BevelPanel::Raised);
+        QCOMPARE(panel->bevelOuter(), BevelPanel::Lowered);
+
+        const auto* title = component<Label>(dialog(), "Comments");
+        QCOMPARE(title->text(), QString("CARTIVO - 1.0"));
+        QVERIFY(!component<Label>(dialog(), "Label1")->text().isEmpty());
+        const auto* heading = component<Label>(dialog(), "Label5");
+        QCOMPARE(heading->text(), QString("Conteúdo da Ajuda do Cartivo"));
+        QCOMPARE(heading->palette().color(QPalette::Window), QColor(255, 255, 128));
+        QVERIFY(heading->autoFillBackground());
+        for (const char* name : { "Comments", "Label1", "Label5" }) {
+            const auto* label = component<Label>(dialog(), name);
+            QVERIFY(label->wordWrap());
+            QVERIFY(label->alignment() & Qt::AlignHCenter);
+            QCOMPARE(label->font().pixelSize(), 13);
+            QVERIFY(label->font().bold());
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+            QCOMPARE(label->autoFillBackground(), QByteArray(name) == "Label5");
+        }
+
+        auto* ok = component<BitBtn>(dialog(), "OKButton");
+        QCOMPARE(ok->text(), QString("OK"));
+        QVERIFY(ok->isDefault());
+        QVERIFY(!ok->icon().isNull());
+        QCOMPARE(ok->font().pixelSize(), 15);
+    }
+
+    void helpTextLineByLine()
+    {
+        const QStringList expected = {
+            "Para acessar as mensagens clique no assunto ",
+            "desejado.   Com as setas de movimentação ",
+            "( para esquerda = anterior / para direita = próxima  ) ",
+            "você avança entre as mensagens.",
+            "",
+            "* * * * *",
+            "",
+            "( Botões )",
+            "",
+            "COPIAR:",
+            "  Copia a mensagem para a Área de Transferência do ",
+            "Windows.",
+            "",
+            "MENU:",
+            "  Acessa o Menu Suspenso  (pode ser acessado ",
+            "também através do botão direito do mouse).",
+            "",
+            "FECHAR:",
+            "  Sai do Cartivo.",
+            "",
+            "* * * * *",
+            "",
+            "Opções do MENU:",
+            "",
+            "< Expandir >",
+            " Expande a relação de assuntos.",
+            "",
+            "< Comprimir > ",
+            " Comprime a relação de assuntos.",
+            "",
+            "< Copiar - Ctrl C >",
+            "  Copia a mensagem para a Área de Transferência do ",
+            "Windows.",
+            "",
+            "< Minimizar - Ctrl M > ",
+            " Minimiza o aplicativo.",
+            "",
+            "< Fechar >",
+            " Sai do Cartivo.",
+            "",
+            "< Ajuda >",
+            " - Conteúdo (F1) -",
+            "     Informações sobre como utilizar o ",
+            "Cartivo.",
+            " - Sobre o Cartivo -",
+            "     Informações sobre o produto.",
+        };
+        const auto* memo = component<Memo>(dialog(), "Memo1");
+        QCOMPARE(memo->lines(), expected);
+        QVERIFY(memo->isReadOnly());
+        QCOMPARE(memo->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(memo->alignment(), Qt::AlignHCenter);
+        QCOMPARE(memo->palette().color(QPalette::Base), QColor(255, 255, 255));
+        QCOMPARE(memo->palette().color(QPalette::Text), QColor(0, 128, 0));
+        QCOMPARE(memo->font().pixelSize(), 13);
+    }
+
+    // The close box, Enter and OK each close it; the next showing is the same object again.
+    void closesAndIsReused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("OK") << "OK";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("close box") << "close box";
+    }
+    void closesAndIsReused()
+    {
+        QFETCH(QString, how);
+        for (int showing = 0; showing < 2; ++showing) {
+            QWidget* seen = nullptr;
+            ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+                seen = shown;
+                if (how == "OK")
+                    QTest::mouseClick(component(shown, "OKButton"), Qt::LeftButton);
+                else if (how == "Enter")
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                else
+                    shown->close();
+                QVERIFY(!shown->isVisible());
+            });
+            w->form->Conteudo1Click();
+            QVERIFY(driver.seen());
+            QCOMPARE(seen, dialog());
+            QVERIFY(!dialog()->isVisible());
+        }
+    }
+};
+
+CARTIVO_TEST_MAIN(TestCaixaSobre)
+#include "tst_caixa_sobre.moc"

@@ -1,0 +1,386 @@
+#include "spin_button.h"
+#include "window_driver.h"
+
+#include <QClipboard>
+#include <QAbstractButton>
+#include <QMenu>
+#include <QScrollBar>
+#include <QMessageBox>
+
+#include <stdexcept>
+
+class TestFormPrincipal : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Windows> w;
+
+    SpinButton* spin() const { return component<SpinButton>(w->form.get(), "SpinButton1"); }
+    QPoint half(SpinButton::Half h) const { return spin()->halfRect(h).center(); }
+
+private slots:
+    void init() { w = std::make_unique<Windows>(); }
+    void cleanup()
+    {
+        w.reset();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    void windowIsFixedAndTitled()
+    {
+        QWidget* form = w->form.get();
+        QCOMPARE(form->size(), QSize(586, 309));
+        QCOMPARE(form->minimumSize(), QSize(586, 309));
+        QCOMPARE(form->maximumSize(), QSize(586, 309));
+        QCOMPARE(form->windowTitle(), QString("Cartivo"));
+        QCOMPARE(form->objectName(), QString("FormPrincipal"));
+        QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    }
+
+    void componentsHaveTheirBounds_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("bounds");
+        const struct {
+            const char *name, *parent;
+            QRect bounds;
+        } rows[] = {
+            { "Panel6", "FormPrincipal", { 1, 8, 354, 114 } },
+            { "Image1", "Panel6", { 2, 2, 350, 110 } },
+            { "Panel1", "FormPrincipal", { 0, 131, 586, 134 } },
+            { "Memo1", "Panel1", { 8, 19, 305, 97 } },
+            { "SpinButton1", "Panel1", { 328, 34, 49, 65 } },
+            { "Outline1", "Panel1", { 391, 2, 193, 130 } },
+            { "Panel3", "FormPrincipal", { 0, 276, 586, 33 } },
+            { "StatusLine", "Panel3", { 2, 2, 342, 29 } },
+            { "PanelCopia", "Panel3", { 344, 2, 72, 29 } },
+            { "Panel5", "Panel3", { 416, 2, 92, 29 } },
+            { "Panel2", "Panel3", { 508, 2, 76, 29 } },
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << row.name << row.parent << row.bounds;
+    }
+    void componentsHaveTheirBounds()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, bounds);
+        QWidget* c = component(w->form.get(), qPrintable(name));
+        QCOMPARE(c->parentWidget()->objectName(), parent);
+        QCOMPARE(c->geometry(), bounds);
+    }
+
+    void panelsLookAsDesigned_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("outer");
+        QTest::addColumn<int>("inner");
+        QTest::addColumn<int>("border");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("color");
+        QTest::addColumn<QString>("fontColor");
+        using B = BevelPanel;
+        QTest::newRow("Panel6") << "Panel6" << int(B::Lowered) << int(B::Lowered) << 0 << "" << "#ff8000" << "clWindowText";
+        QTest::newRow("Panel1") << "Panel1" << int(B::Raised) << int(B::Lowered) << 0 << "" << "clBtnFace" << "clWindowText";
+        QTest::newRow("Panel3") << "Panel3" << int(B::Raised) << int(B::None) << 1 << "" << "clBtnFace" << "clWindowText";
+        QTest::newRow("StatusLine") << "StatusLine" << int(B::Lowered) << int(B::None) << 1 << "F1 = Ajuda" << "clBtnFace" << "clBlack";
+        QTest::newRow("PanelCopia") << "PanelCopia" << int(B::Lowered) << int(B::Raised) << 0 << "Copiar" << "clBtnFace" << "clBlack";
+        QTest::newRow("Panel5") << "Panel5" << int(B::Lowered) << int(B::Raised) << 0 << "Menu" << "clBtnFace" << "clBlack";
+        QTest::newRow("Panel2") << "Panel2" << int(B::Lowered) << int(B::Raised) << 0 << "Fechar" << "clBtnFace" << "clBlack";
+    }
+    void panelsLookAsDesigned()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, outer);
+        QFETCH(int, inner);
+        QFETCH(int, border);
+        QFETCH(QString, caption);
+        QFETCH(QString, color);
+        QFETCH(QString, fontColor);
+        const BevelPanel* p = w->panel(qPrintable(name));
+        QCOMPARE(int(p->bevelOuter()), outer);
+        QCOMPARE(int(p->bevelInner()), inner);
+        QCOMPARE(p->bevelWidth(), 1);
+        QCOMPARE(p->borderWidth(), border);
+        QCOMPARE(p->caption(), caption);
+        QCOMPARE(p->color(), color);
+        QCOMPARE(p->fontColor(), fontColor);
+        if (!caption.isEmpty()) {
+            QCOMPARE(p->font().pixelSize(), 13);
+            QVERIFY(p->font().bold());
+        }
+    }
+
+    void startsWithAmizadeHighlightedAndNothingShown()
+    {
+        Outline* outline = w->outline();
+        QCOMPARE(QApplication::focusWidget(), outline);
+        QCOMPARE(outline->selectedItem(), 0);
+        QCOMPARE(int(outline->lines().visible_nodes().size()), 12);
+        QCOMPARE(w->status(), QString("F1 = Ajuda"));
+        QCOMPARE(w->memo()->text(), QString());
+        QCOMPARE(outline->itemHeight(), 16);
+        QVERIFY(outline->verticalScrollBar()->isVisible()); // 12 rows, room for 8
+        // Tab goes between the arrows and the subject list; the message area is no stop.
+        QTest::keyClick(outline, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), spin());
+        QTest::keyClick(spin(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), outline);
+        QCOMPARE(w->memo()->focusPolicy(), Qt::ClickFocus);
+        QVERIFY(w->memo()->isReadOnly());
+        QCOMPARE(w->memo()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    // Double-click "Natal", pick "Geral", step to the end, copy, close.
+    void typicalUse()
+    {
+        Outline* outline = w->outline();
+        QSignalSpy clicks(outline, &Outline::click);
+        double_click_row(outline, "Natal");
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(w->status(), QString(" Natal"));
+        QCOMPARE(w->memo()->text(), QString());
+        QVERIFY(outline->lines().nodes()[node_of(outline, "Natal")].expanded);
+
+        click_row(outline, "Natal \\ Geral");
+        QCOMPARE(w->status(), QString(" Natal \\ Geral"));
+        QCOMPARE(w->memo()->text(), message(401));
+
+        for (int expected : { 402, 403, 403 }) {
+            QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+            QCOMPARE(w->memo()->text(), message(expected));
+        }
+        QTest::mouseClick(w->panel("PanelCopia"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), message(403));
+
+        QTest::mouseClick(w->panel("Panel2"), Qt::LeftButton);
+        QVERIFY(!w->form->isVisible());
+    }
+
+    void clickOnTheHighlightedRowPicksAgain()
+    {
+        Outline* outline = w->outline();
+        click_row(outline, "Amizade");
+        QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        QCOMPARE(w->memo()->text(), message(1202));
+        click_row(outline, "Amizade");
+        QCOMPARE(w->memo()->text(), message(1201));
+        QCOMPARE(w->status(), QString(" Amizade"));
+    }
+
+    void keysMoveTheHighlightAndPick_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("down") << QList<int> { Qt::Key_Down } << " Aniversário" << 1 << 0;
+        QTest::newRow("up at the top") << QList<int> { Qt::Key_Up } << "F1 = Ajuda" << 0 << 0;
+        QTest::newRow("end") << QList<int> { Qt::Key_End } << " Pensamentos" << 1 << 0;
+        QTest::newRow("end, home") << QList<int> { Qt::Key_End, Qt::Key_Home } << " Amizade" << 2 << 1201;
+        QTest::newRow("page down") << QList<int> { Qt::Key_PageDown } << " Natal" << 1 << 0;
+        QTest::newRow("page down, up") << QList<int> { Qt::Key_PageDown, Qt::Key_PageUp } << " Amizade" << 2 << 1201;
+        QTest::newRow("down, plus, down") << QList<int> { Qt::Key_Down, Qt::Key_Plus, Qt::Key_Down }
+                                          << " Aniversário \\ de Casamento" << 2 << 251;
+        QTest::newRow("enter opens") << QList<int> { Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down }
+                                     << " Aniversário \\ Geral" << 3 << 101;
+        QTest::newRow("enter closes") << QList<int> { Qt::Key_Down, Qt::Key_Plus, Qt::Key_Return, Qt::Key_Down }
+                                      << " Ano Novo" << 2 << 501;
+        QTest::newRow("minus") << QList<int> { Qt::Key_Down, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Down }
+                               << " Ano Novo" << 2 << 501;
+        QTest::newRow("plus on a leaf") << QList<int> { Qt::Key_Plus, Qt::Key_Down } << " Aniversário" << 1 << 0;
+        QTest::newRow("asterisk") << QList<int> { Qt::Key_End, Qt::Key_Asterisk, Qt::Key_End }
+                                  << " Pensamentos \\ Diversos" << 2 << 2001;
+    }
+    void keysMoveTheHighlightAndPick()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, status);
+        QFETCH(int, clicks);
+        QFETCH(int, shown);
+        Outline* outline = w->outline();
+        QSignalSpy spy(outline, &Outline::click);
+        for (int key : keys)
+            QTest::keyClick(outline, Qt::Key(key));
+        QCOMPARE(spy.count(), clicks);
+        QCOMPARE(w->status(), status);
+        QCOMPARE(w->memo()->text(), shown ? message(shown) : QString());
+    }
+
+    // Opening or closing a group above the highlighted row moves it: the list says so.
+    void expansionThatMovesTheHighlightPicksAgain()
+    {
+        Outline* outline = w->outline();
+        click_row(outline, "Páscoa");
+        QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        QSignalSpy clicks(outline, &Outline::click);
+        outline->fullExpand();
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(w->memo()->text(), message(1001));
+
+        pick(outline, "Pensamentos \\ Amor");
+        clicks.clear();
+        outline->fullCollapse();
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(outline->selectedItem(), node_of(outline, "Pensamentos"));
+        QCOMPARE(w->status(), QString(" Pensamentos"));
+        QCOMPARE(w->memo()->text(), QString());
+
+        clicks.clear();
+        outline->fullCollapse();
+        click_row(outline, "Amizade");
+        outline->fullExpand();
+        QCOMPARE(clicks.count(), 1); // the click on the row, none from the expansion
+    }
+
+    void copiarPressedAndReleasedOutsideCopiesNothing()
+    {
+        click_row(w->outline(), "Amizade");
+        QGuiApplication::clipboard()->setText("antes");
+        BevelPanel* copia = w->panel("PanelCopia");
+        QTest::mousePress(copia, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(copia->color(), QString("clHighlight"));
+        QCOMPARE(copia->fontColor(), QString("clHighlightText"));
+        QTest::mouseRelease(copia, Qt::LeftButton, {}, QPoint(-30, 10));
+        QCOMPARE(copia->color(), QString("clBtnFace"));
+        QCOMPARE(copia->fontColor(), QString("clBlack"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
+    }
+
+    void copiarCopiesWhileHighlighted()
+    {
+        click_row(w->outline(), "Amizade");
+        BevelPanel* copia = w->panel("PanelCopia");
+        QString color_during_copy;
+        QObject watch;
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch,
+            [&] { color_during_copy = copia->color(); });
+        QTest::mouseClick(copia, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+            QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
+        QCOMPARE(color_during_copy, QString("clHighlight"));
+        QCOMPARE(copia->color(), QString("clBtnFace"));
+        QCOMPARE(w->memo()->text(), message(1201));
+        QVERIFY(!w->memo()->textCursor().hasSelection() || !w->memo()->hasFocus());
+    }
+
+    void copyingNothingLeavesTheClipboard()
+    {
+        QGuiApplication::clipboard()->setText("antes");
+        QTest::mouseClick(w->panel("PanelCopia"), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
+    }
+
+    void holdingTheLowerArrowStepsToTheEnd()
+    {
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        QCOMPARE(w->memo()->text(), message(2001));
+        QElapsedTimer held;
+        held.start();
+        QTest::mousePress(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        QTest::qWait(250);
+        QCOMPARE(w->form->browser().mensagem_atual(), 2001); // no repeat before 400 ms
+        QTRY_COMPARE_WITH_TIMEOUT(w->memo()->text(), message(2009), 4000);
+        QVERIFY2(held.elapsed() >= 1000, qPrintable(QString::number(held.elapsed())));
+        QTest::qWait(300);
+        QTest::mouseRelease(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        QCOMPARE(w->memo()->text(), message(2009));
+        QCOMPARE(w->form->browser().mensagem_atual(), 2009);
+    }
+
+    void arrowsClickOnlyOnTheHalfPressed()
+    {
+        pick(w->outline(), "Dia das Mães");
+        QTest::mousePress(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        QTest::mouseMove(spin(), half(SpinButton::Upper));
+        QTest::mouseRelease(spin(), Qt::LeftButton, {}, half(SpinButton::Upper));
+        QCOMPARE(w->memo()->text(), message(701));
+
+        spin()->setFocus();
+        for (auto [key, expected] : { std::pair { Qt::Key_Down, 702 }, { Qt::Key_Down, 703 },
+                 { Qt::Key_Up, 702 }, { Qt::Key_Up, 701 }, { Qt::Key_Up, 701 } }) {
+            QTest::keyClick(spin(), key);
+            QCOMPARE(w->memo()->text(), message(expected));
+        }
+    }
+
+    void rightReleaseOpensTheMenuAtThePointer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("opens");
+        for (const char* name : { "FormPrincipal", "Panel6", "Image1", "Panel1", "Panel3",
+                 "StatusLine", "PanelCopia", "Panel2", "SpinButton1", "Outline1" })
+            QTest::newRow(name) << name << true;
+        QTest::newRow("Memo1") << "Memo1" << false;
+    }
+    void rightReleaseOpensTheMenuAtThePointer()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, opens);
+        QWidget* target = name == "FormPrincipal" ? w->form.get() : component(w->form.get(), qPrintable(name));
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
+            target = area->viewport();
+        const QPoint at = name == "FormPrincipal" ? QPoint(400, 60) : QPoint(5, 5);
+        auto* menu = component<QMenu>(w->form.get(), "PopupMenu1");
+        QTest::mousePress(target, Qt::RightButton, {}, at);
+        QVERIFY(!menu->isVisible());
+        QTest::mouseRelease(target, Qt::RightButton, {}, at);
+        QCOMPARE(menu->isVisible(), opens);
+        if (opens) {
+            // Qt keeps a menu inside the screen: near its right edge it opens further left.
+            const QPoint pointer = target->mapToGlobal(at);
+            const int right = target->screen()->geometry().right() + 1;
+            QCOMPARE(menu->pos(), QPoint(std::min(pointer.x(), right - menu->width()), pointer.y()));
+        }
+        menu->close();
+        QCOMPARE(w->memo()->text(), QString());
+        QCOMPARE(w->status(), QString("F1 = Ajuda"));
+    }
+
+    // A failing handler shows one "erro" box and leaves everything as it was.
+    void errorInAHandlerShowsErroAndGoesOn()
+    {
+        w = std::make_unique<Windows>([](cartivo::MessageId id) -> std::string {
+            if (id == 2002)
+                throw std::runtime_error("unreadable");
+            return cartivo::load(id);
+        });
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        QString text, title;
+        int boxes = 0;
+        QList<QAbstractButton*> buttons;
+        ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            QVERIFY(box);
+            text = box->text();
+            title = box->windowTitle();
+            buttons = box->buttons();
+            const auto windows = QApplication::topLevelWidgets();
+            boxes = int(std::count_if(windows.begin(), windows.end(),
+                [](QWidget* t) { return qobject_cast<QMessageBox*>(t) && t->isVisible(); }));
+            QTest::mouseClick(buttons.value(0), Qt::LeftButton);
+        });
+        // Two failures in a row give one box.
+        QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        QTRY_VERIFY(driver.seen());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(text, QString("erro"));
+        QCOMPARE(title, QString("Cartivo"));
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.value(0)->text().remove('&'), QString("OK"));
+        QCOMPARE(boxes, 1);
+        QCOMPARE(w->memo()->text(), message(2001));
+        QCOMPARE(w->form->browser().mensagem_atual(), 2001);
+        QCOMPARE(w->status(), QString(" Pensamentos \\ Diversos"));
+
+        click_row(w->outline(), "Ano Novo"); // and the program goes on
+        QCOMPARE(w->memo()->text(), message(501));
+    }
+};
+
+CARTIVO_TEST_MAIN(TestFormPrincipal)
+#include "tst_form_principal.moc"

@@ -1,0 +1,163 @@
+#pragma once
+
+// Driving the real windows from tests: components by name, subject rows by full path, and
+// modal loops (menus, dialogs, message boxes) handled from a timer that gives up instead of
+// hanging when nothing shows.
+
+#include "application.h"
+#include "bevel_panel.h"
+#include "caixa_sobre.h"
+#include "form_principal.h"
+#include "memo.h"
+#include "notebook.h"
+#include "message_catalogue.h"
+#include "outline.h"
+#include "vcl.h"
+
+#include <QScrollBar>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+template <typename T = QWidget> T* component(QObject* window, const char* name)
+{
+    T* found = window->findChild<T*>(name);
+    if (!found)
+        qFatal("no component %s", name);
+    return found;
+}
+
+inline QString message(int id) { return vcl::from_ansi(cartivo::load(id)); }
+
+inline int node_of(const Outline* outline, const QString& full_path)
+{
+    const auto& tree = outline->lines();
+    for (int n = 0; n < int(tree.nodes().size()); ++n) {
+        if (vcl::from_ansi(tree.full_path(n)) == full_path)
+            return n;
+    }
+    qFatal("no subject %s", qPrintable(full_path));
+}
+
+// A point on the subject's row, after scrolling the list as a user would to bring it into view.
+inline QPoint row_point(Outline* outline, int node)
+{
+    const int row = outline->rowOf(node);
+    if (row < 0)
+        qFatal("subject row %d is not visible", node);
+    QScrollBar* bar = outline->verticalScrollBar();
+    const int rows_shown = outline->viewport()->height() / outline->itemHeight();
+    if (row < bar->value() || row >= bar->value() + rows_shown)
+        bar->setValue(row);
+    return QPoint(40, outline->rowRect(node).center().y());
+}
+
+inline void click_row(Outline* outline, const QString& full_path)
+{
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, row_point(outline, node_of(outline, full_path)));
+}
+
+inline void double_click_row(Outline* outline, const QString& full_path)
+{
+    const QPoint at = row_point(outline, node_of(outline, full_path));
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(outline->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Picks a subject the way a user does: opens its group with a double click when it is hidden,
+// then clicks its row.
+inline void pick(Outline* outline, const QString& full_path)
+{
+    const int node = node_of(outline, full_path);
+    const int parent = outline->lines().nodes()[node].parent;
+    if (outline->rowOf(node) < 0 && parent >= 0)
+        double_click_row(outline, vcl::from_ansi(outline->lines().full_path(parent)));
+    click_row(outline, full_path);
+}
+
+// Calls `handle` with the first popup menu, or the first modal dialog, to show within `ms`;
+// whatever of that kind is still open after `handle` is closed.
+class ModalDriver : public QObject {
+public:
+    using Handler = std::function<void(QWidget*)>;
+    enum Kind { Menu, Dialog };
+
+    ModalDriver(Kind kind, Handler handle, int ms = 5000)
+        : kind_(kind)
+        , handle_(std::move(handle))
+    {
+        deadline_.start();
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, [this, ms] { poll(ms); });
+        timer_.start();
+    }
+
+    bool seen() const { return seen_; }
+
+private:
+    QWidget* shown() const
+    {
+        return kind_ == Menu ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+    }
+
+    void poll(int ms)
+    {
+        if (QWidget* w = shown()) {
+            timer_.stop();
+            seen_ = true;
+            handle_(w);
+            for (QWidget* still = shown(); still; still = shown()) {
+                if (auto* dialog = qobject_cast<QDialog*>(still))
+                    dialog->reject();
+                else
+                    still->close();
+            }
+        } else if (deadline_.elapsed() > ms) {
+            timer_.stop();
+        }
+    }
+
+    Kind kind_;
+    Handler handle_;
+    QTimer timer_;
+    QElapsedTimer deadline_;
+    bool seen_ = false;
+};
+
+// A fresh main window with its dialog, shown and active.
+struct Windows {
+    std::unique_ptr<TFormPrincipal> form;
+    std::unique_ptr<TCaixaSobre> dialog;
+
+    explicit Windows(cartivo::MessageBrowser::Loader loader = nullptr)
+        : form(std::make_unique<TFormPrincipal>(std::move(loader)))
+        , dialog(std::make_unique<TCaixaSobre>(form.get()))
+    {
+        form->setCaixaSobre(dialog.get());
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("main window not active");
+    }
+    ~Windows()
+    {
+        dialog.reset();
+        form.reset();
+    }
+
+    Outline* outline() const { return component<Outline>(form.get(), "Outline1"); }
+    Memo* memo() const { return component<Memo>(form.get(), "Memo1"); }
+    BevelPanel* panel(const char* name) const { return component<BevelPanel>(form.get(), name); }
+    QString status() const { return panel("StatusLine")->caption(); }
+};
+
+#define CARTIVO_TEST_MAIN(TestClass)                                                            \
+    int main(int argc, char** argv)                                                             \
+    {                                                                                           \
+        Application application(argc, argv);                                                    \
+        application.setApplicationName("Cartivo");                                              \
+        TestClass test;                                                                         \
+        return QTest::qExec(&test, argc, argv);                                                 \
+    }

@@ -1,0 +1,104 @@
+#include "spin_button.h"
+#include "window_driver.h"
+
+#include <QClipboard>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+
+// What only a real X server tells: the clipboard as other programs read it, the size hints a
+// window manager sees, and the colours that reach the screen.
+class TestOnX11 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Windows> w;
+
+    // Runs a command while our event loop keeps serving the X server (and the clipboard).
+    static QByteArray run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForStarted(5000))
+            return "not started: " + program.toUtf8();
+        QElapsedTimer clock;
+        clock.start();
+        while (process.state() != QProcess::NotRunning && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        return process.readAllStandardOutput();
+    }
+
+    QColor pixel(QWidget* widget, QPoint at) const
+    {
+        const QPoint global = widget->mapToGlobal(at);
+        const QImage shot = widget->screen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
+        return shot.pixelColor(0, 0);
+    }
+
+private slots:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("xcb")); }
+    void init()
+    {
+        w = std::make_unique<Windows>();
+        QVERIFY(QTest::qWaitForWindowExposed(w->form.get()));
+    }
+    void cleanup() { w.reset(); }
+
+    void anotherProgramPastesTheAccentedMessage()
+    {
+        click_row(w->outline(), "Amizade");
+        QTest::mouseClick(w->panel("PanelCopia"), Qt::LeftButton);
+        const QByteArray pasted = run("xclip", { "-o", "-selection", "clipboard" });
+        QCOMPARE(pasted, QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.").toUtf8());
+        QCOMPARE(w->memo()->text(), message(1201));
+    }
+
+    void windowManagerSeesAFixedSize()
+    {
+        const QString id = QString::number(w->form->winId());
+        const QByteArray hints = run("xprop", { "-id", id, "WM_NORMAL_HINTS", "_NET_WM_NAME" });
+        QVERIFY2(hints.contains("program specified minimum size: 586 by 309"), hints);
+        QVERIFY2(hints.contains("program specified maximum size: 586 by 309"), hints);
+        QVERIFY2(hints.contains("_NET_WM_NAME(UTF8_STRING) = \"Cartivo\""), hints);
+    }
+
+    void copiarShowsTheHighlightWhilePressed()
+    {
+        BevelPanel* copia = w->panel("PanelCopia");
+        const QPalette& pal = copia->palette();
+        const QPoint face(5, 14); // inside both bevels, left of the caption
+        QTRY_COMPARE(pixel(copia, face), pal.color(QPalette::Button));
+        QTest::mousePress(copia, Qt::LeftButton, {}, face);
+        QTRY_COMPARE(pixel(copia, face), pal.color(QPalette::Highlight));
+        QTest::mouseRelease(copia, Qt::LeftButton, {}, QPoint(-20, 14));
+        QTRY_COMPARE(pixel(copia, face), pal.color(QPalette::Button));
+    }
+
+    void screenShowsTheDesignedColours()
+    {
+        const QPalette& pal = w->form->palette();
+        // The highlighted first row, the message area's face, the banner's orange rays.
+        QTRY_COMPARE(pixel(w->outline()->viewport(), QPoint(19, 2)), pal.color(QPalette::Highlight));
+        QCOMPARE(pixel(w->memo()->viewport(), QPoint(10, 10)), pal.color(QPalette::Button));
+        const QColor banner = pixel(component(w->form.get(), "Image1"), QPoint(2, 100));
+        QVERIFY2(banner.red() > 200 && banner.blue() < 80, qPrintable(banner.name()));
+    }
+
+    void f1MapsTheHelpDialog()
+    {
+        QByteArray tree, info;
+        ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            tree = run("xwininfo", { "-root", "-tree" });
+            info = run("xwininfo", { "-id", QString::number(shown->winId()) });
+            shown->close();
+        });
+        QTest::keyClick(w->outline(), Qt::Key_F1);
+        QVERIFY(driver.seen());
+        const QRegularExpression mapped(R"("Conteúdo da Ajuda": \([^)]*\)  415x237\+)");
+        QVERIFY2(mapped.match(QString::fromUtf8(tree)).hasMatch(), tree);
+        QVERIFY2(info.contains("Map State: IsViewable"), info);
+    }
+};
+
+CARTIVO_TEST_MAIN(TestOnX11)
+#include "tst_on_x11.moc"

@@ -76,7 +76,10 @@ void BevelPanel::relayout()
     update();
 }
 
-void BevelPanel::resizeEvent(QResizeEvent*) { vcl::align_children(this, clientArea()); }
+void BevelPanel::resizeEvent(QResizeEvent*)
+{
+    vcl::align_children(this, clientArea());
+}
 
 void BevelPanel::changeEvent(QEvent* event)
 {
@@ -108,7 +111,8 @@ void BevelPanel::paintEvent(QPaintEvent*)
     QRect r = rect();
     const auto bevel = [&](Bevel b) {
         if (b != None)
-            frame3d(painter, r, b == Raised ? light : shadow, b == Raised ? shadow : light, bevel_width_);
+            frame3d(painter, r, b == Raised ? light : shadow, b == Raised ? shadow : light,
+                bevel_width_);
     };
     bevel(bevel_outer_);
     frame3d(painter, r, face, face, border_width_);

@@ -27,4 +27,7 @@ void TCaixaSobre::showPage(const QString& caption, const QString& page)
     exec();
 }
 
-void TCaixaSobre::OKButtonClick() { accept(); }
+void TCaixaSobre::OKButtonClick()
+{
+    accept();
+}

@@ -22,7 +22,8 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     ui->Outline1->setFocus();
     vcl::attach_popup_menu(this, ui->PopupMenu1, { ui->Memo1 });
     // Keyboard users open the menu where the "Menu" button opens it.
-    for (const QKeySequence& keys : { QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10) })
+    for (const QKeySequence& keys :
+        { QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10) })
         connect(new QShortcut(keys, this), &QShortcut::activated, this,
             [this] { Panel5MouseDown(Qt::NoButton); });
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -30,7 +31,10 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     FormCreate();
 }
 
-TFormPrincipal::~TFormPrincipal() { vcl::remove_exception_handler(this); }
+TFormPrincipal::~TFormPrincipal()
+{
+    vcl::remove_exception_handler(this);
+}
 
 void TFormPrincipal::FormCreate()
 {
@@ -115,7 +119,10 @@ void TFormPrincipal::Panel5MouseDown(Qt::MouseButton)
     ui->Panel5->setFontColor("clBlack");
 }
 
-void TFormPrincipal::Panel2Click() { close(); }
+void TFormPrincipal::Panel2Click()
+{
+    close();
+}
 
 void TFormPrincipal::Expandir1Click()
 {
@@ -127,11 +134,20 @@ void TFormPrincipal::Comprimir1Click()
     vcl::guarded([this] { ui->Outline1->fullCollapse(); });
 }
 
-void TFormPrincipal::Copiar1Click() { PanelCopiaClick(); }
+void TFormPrincipal::Copiar1Click()
+{
+    PanelCopiaClick();
+}
 
-void TFormPrincipal::Minimizar1Click() { showMinimized(); }
+void TFormPrincipal::Minimizar1Click()
+{
+    showMinimized();
+}
 
-void TFormPrincipal::Fechar1Click() { close(); }
+void TFormPrincipal::Fechar1Click()
+{
+    close();
+}
 
 void TFormPrincipal::Conteudo1Click()
 {

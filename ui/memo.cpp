@@ -58,7 +58,10 @@ QStringList Memo::lines() const
     return result;
 }
 
-void Memo::setLines(const QStringList& lines) { setText(lines.join('\n')); }
+void Memo::setLines(const QStringList& lines)
+{
+    setText(lines.join('\n'));
+}
 
 void Memo::setText(const QString& text)
 {

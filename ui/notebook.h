@@ -10,7 +10,10 @@ class Notebook : public QStackedWidget {
 public:
     using QStackedWidget::QStackedWidget;
 
-    QString activePage() const { return currentWidget() ? currentWidget()->objectName() : QString(); }
+    QString activePage() const
+    {
+        return currentWidget() ? currentWidget()->objectName() : QString();
+    }
     void setActivePage(const QString& name)
     {
         for (int i = 0; i < count(); ++i) {

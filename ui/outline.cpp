@@ -24,7 +24,8 @@ Outline::Outline(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setAccessibleName("Assuntos");
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(
+        verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 void Outline::setLines(cartivo::SubjectTree tree)
@@ -95,8 +96,8 @@ QRect Outline::rowRect(int node) const
     const int row = rowOf(node);
     if (row < 0)
         return {};
-    return QRect(0, (row - verticalScrollBar()->value()) * item_height_, viewport()->width(),
-        item_height_);
+    return QRect(
+        0, (row - verticalScrollBar()->value()) * item_height_, viewport()->width(), item_height_);
 }
 
 std::string Outline::selectedFullPath() const
@@ -171,7 +172,10 @@ void Outline::updateRows()
     viewport()->update();
 }
 
-int Outline::visibleRowCount() const { return std::max(1, viewport()->height() / item_height_); }
+int Outline::visibleRowCount() const
+{
+    return std::max(1, viewport()->height() / item_height_);
+}
 
 void Outline::ensureVisible(int node)
 {
@@ -233,8 +237,8 @@ void Outline::paintEvent(QPaintEvent*)
         const QPixmap& picture = !node.has_children() ? picture_leaf_
             : node.expanded                           ? picture_open_
                                                       : picture_closed_;
-        painter.drawPixmap(x + (cell - picture.width()) / 2, y + (item_height_ - picture.height()) / 2,
-            picture);
+        painter.drawPixmap(
+            x + (cell - picture.width()) / 2, y + (item_height_ - picture.height()) / 2, picture);
         const QString text = vcl::from_ansi(node.text);
         const QRect text_rect(x + cell + 1, y,
             painter.fontMetrics().horizontalAdvance(text) + 2 * text_margin, item_height_);
@@ -259,8 +263,9 @@ void Outline::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    left_pressed_ = true;
+    // Only a press on a row makes a click; the empty space below the rows does nothing.
     const int node = itemAt(event->position().toPoint());
+    left_pressed_ = node >= 0;
     if (node >= 0)
         setSelectedItem(node);
 }
@@ -280,9 +285,7 @@ void Outline::mouseReleaseEvent(QMouseEvent* event)
         return;
     left_pressed_ = false;
     // The double click has already been answered by opening or closing the group.
-    if (std::exchange(after_double_click_, false))
-        return;
-    if (selected_ >= 0)
+    if (!std::exchange(after_double_click_, false))
         emit click();
 }
 
@@ -290,10 +293,12 @@ void Outline::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    left_pressed_ = true;
-    after_double_click_ = true;
     const int node = itemAt(event->position().toPoint());
-    if (node >= 0 && node == selected_ && tree_.nodes()[node].has_children()) {
+    left_pressed_ = after_double_click_ = node >= 0;
+    if (node < 0)
+        return;
+    setSelectedItem(node);
+    if (tree_.nodes()[node].has_children()) {
         if (tree_.nodes()[node].expanded)
             collapseItem(node);
         else

@@ -65,7 +65,7 @@ void SpinButton::paintEvent(QPaintEvent*)
         option.rect = halfRect(half);
         option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
         option.state |= (pressed_ == half && pointer_on_pressed_) ? QStyle::State_Sunken
-                                                                 : QStyle::State_Raised;
+                                                                  : QStyle::State_Raised;
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
         const QPixmap& glyph = half == Upper ? up_glyph_ : down_glyph_;
         QPoint at = option.rect.center() - QPoint(glyph.width() / 2 - 1, glyph.height() / 2 - 1);
@@ -138,6 +138,12 @@ void SpinButton::keyPressEvent(QKeyEvent* event)
         QWidget::keyPressEvent(event);
 }
 
-void SpinButton::focusInEvent(QFocusEvent*) { update(); }
+void SpinButton::focusInEvent(QFocusEvent*)
+{
+    update();
+}
 
-void SpinButton::focusOutEvent(QFocusEvent*) { update(); }
+void SpinButton::focusOutEvent(QFocusEvent*)
+{
+    update();
+}

@@ -106,7 +106,8 @@ namespace {
         widget->installEventFilter(hook);
         for (QObject* child : widget->children()) {
             auto* w = qobject_cast<QWidget*>(child);
-            if (w && !w->isWindow() && std::find(excluded.begin(), excluded.end(), w) == excluded.end())
+            if (w && !w->isWindow()
+                && std::find(excluded.begin(), excluded.end(), w) == excluded.end())
                 install(w, hook, excluded);
         }
     }

@@ -22,7 +22,8 @@ private slots:
         const Qt::WindowFlags flags = dialog()->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & (Qt::WindowContextHelpButtonHint | Qt::WindowMinMaxButtonsHint)));
-        QVERIFY(dialog()->screen()->geometry().center().x() - dialog()->geometry().center().x() <= 1);
+        QVERIFY(
+            dialog()->screen()->geometry().center().x() - dialog()->geometry().center().x() <= 1);
     }
 
     void componentsHaveTheirBounds_data()

@@ -12,8 +12,14 @@ class TestCommandMenu : public QObject {
 
     QMenu* menu() const { return component<QMenu>(w->form.get(), "PopupMenu1"); }
     SpinButton* spin() const { return component<SpinButton>(w->form.get(), "SpinButton1"); }
-    void next() { QTest::mouseClick(spin(), Qt::LeftButton, {}, spin()->halfRect(SpinButton::Lower).center()); }
-    void previous() { QTest::mouseClick(spin(), Qt::LeftButton, {}, spin()->halfRect(SpinButton::Upper).center()); }
+    void next()
+    {
+        QTest::mouseClick(spin(), Qt::LeftButton, {}, spin()->halfRect(SpinButton::Lower).center());
+    }
+    void previous()
+    {
+        QTest::mouseClick(spin(), Qt::LeftButton, {}, spin()->halfRect(SpinButton::Upper).center());
+    }
 
     // Opens the menu with the "Menu" button and types the access letters of `keys`.
     bool choose(const QList<Qt::Key>& keys)
@@ -35,7 +41,8 @@ class TestCommandMenu : public QObject {
     State state() const
     {
         const auto& b = w->form->browser();
-        return { w->memo()->text(), w->status(), b.mensagem_inicial(), b.mensagem_atual(), b.mensagem_final() };
+        return { w->memo()->text(), w->status(), b.mensagem_inicial(), b.mensagem_atual(),
+            b.mensagem_final() };
     }
 
 private slots:
@@ -56,7 +63,8 @@ private slots:
         QStringList sub;
         for (QAction* a : ajuda->actions())
             sub << a->objectName() + "|" + a->text() + "|" + a->shortcut().toString();
-        QCOMPARE(sub, QStringList({ "Conteudo1|&Conteúdo|F1", "SobreoCartivo1|&Sobre o Cartivo|" }));
+        QCOMPARE(
+            sub, QStringList({ "Conteudo1|&Conteúdo|F1", "SobreoCartivo1|&Sobre o Cartivo|" }));
         for (QAction* a : menu()->actions())
             QVERIFY(a->isEnabled() && !a->isCheckable() && a->isVisible());
     }

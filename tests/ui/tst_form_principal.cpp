@@ -1,11 +1,11 @@
 #include "spin_button.h"
 #include "window_driver.h"
 
-#include <QClipboard>
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QMenu>
-#include <QScrollBar>
 #include <QMessageBox>
+#include <QScrollBar>
 
 #include <stdexcept>
 
@@ -83,13 +83,29 @@ private slots:
         QTest::addColumn<QString>("color");
         QTest::addColumn<QString>("fontColor");
         using B = BevelPanel;
-        QTest::newRow("Panel6") << "Panel6" << int(B::Lowered) << int(B::Lowered) << 0 << "" << "#ff8000" << "clWindowText";
-        QTest::newRow("Panel1") << "Panel1" << int(B::Raised) << int(B::Lowered) << 0 << "" << "clBtnFace" << "clWindowText";
-        QTest::newRow("Panel3") << "Panel3" << int(B::Raised) << int(B::None) << 1 << "" << "clBtnFace" << "clWindowText";
-        QTest::newRow("StatusLine") << "StatusLine" << int(B::Lowered) << int(B::None) << 1 << "F1 = Ajuda" << "clBtnFace" << "clBlack";
-        QTest::newRow("PanelCopia") << "PanelCopia" << int(B::Lowered) << int(B::Raised) << 0 << "Copiar" << "clBtnFace" << "clBlack";
-        QTest::newRow("Panel5") << "Panel5" << int(B::Lowered) << int(B::Raised) << 0 << "Menu" << "clBtnFace" << "clBlack";
-        QTest::newRow("Panel2") << "Panel2" << int(B::Lowered) << int(B::Raised) << 0 << "Fechar" << "clBtnFace" << "clBlack";
+        QTest::newRow("Panel6") << "Panel6" << int(B::Lowered) << int(B::Lowered) << 0 << ""
+                                << "#ff8000"
+                                << "clWindowText";
+        QTest::newRow("Panel1") << "Panel1" << int(B::Raised) << int(B::Lowered) << 0 << ""
+                                << "clBtnFace"
+                                << "clWindowText";
+        QTest::newRow("Panel3") << "Panel3" << int(B::Raised) << int(B::None) << 1 << ""
+                                << "clBtnFace"
+                                << "clWindowText";
+        QTest::newRow("StatusLine")
+            << "StatusLine" << int(B::Lowered) << int(B::None) << 1 << "F1 = Ajuda"
+            << "clBtnFace"
+            << "clBlack";
+        QTest::newRow("PanelCopia")
+            << "PanelCopia" << int(B::Lowered) << int(B::Raised) << 0 << "Copiar"
+            << "clBtnFace"
+            << "clBlack";
+        QTest::newRow("Panel5") << "Panel5" << int(B::Lowered) << int(B::Raised) << 0 << "Menu"
+                                << "clBtnFace"
+                                << "clBlack";
+        QTest::newRow("Panel2") << "Panel2" << int(B::Lowered) << int(B::Raised) << 0 << "Fechar"
+                                << "clBtnFace"
+                                << "clBlack";
     }
     void panelsLookAsDesigned()
     {
@@ -180,18 +196,24 @@ private slots:
         QTest::newRow("down") << QList<int> { Qt::Key_Down } << " Aniversário" << 1 << 0;
         QTest::newRow("up at the top") << QList<int> { Qt::Key_Up } << "F1 = Ajuda" << 0 << 0;
         QTest::newRow("end") << QList<int> { Qt::Key_End } << " Pensamentos" << 1 << 0;
-        QTest::newRow("end, home") << QList<int> { Qt::Key_End, Qt::Key_Home } << " Amizade" << 2 << 1201;
+        QTest::newRow("end, home")
+            << QList<int> { Qt::Key_End, Qt::Key_Home } << " Amizade" << 2 << 1201;
         QTest::newRow("page down") << QList<int> { Qt::Key_PageDown } << " Natal" << 1 << 0;
-        QTest::newRow("page down, up") << QList<int> { Qt::Key_PageDown, Qt::Key_PageUp } << " Amizade" << 2 << 1201;
+        QTest::newRow("page down, up")
+            << QList<int> { Qt::Key_PageDown, Qt::Key_PageUp } << " Amizade" << 2 << 1201;
         QTest::newRow("down, plus, down") << QList<int> { Qt::Key_Down, Qt::Key_Plus, Qt::Key_Down }
                                           << " Aniversário \\ de Casamento" << 2 << 251;
-        QTest::newRow("enter opens") << QList<int> { Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down }
-                                     << " Aniversário \\ Geral" << 3 << 101;
-        QTest::newRow("enter closes") << QList<int> { Qt::Key_Down, Qt::Key_Plus, Qt::Key_Return, Qt::Key_Down }
-                                      << " Ano Novo" << 2 << 501;
-        QTest::newRow("minus") << QList<int> { Qt::Key_Down, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Down }
-                               << " Ano Novo" << 2 << 501;
-        QTest::newRow("plus on a leaf") << QList<int> { Qt::Key_Plus, Qt::Key_Down } << " Aniversário" << 1 << 0;
+        QTest::newRow("enter opens")
+            << QList<int> { Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down }
+            << " Aniversário \\ Geral" << 3 << 101;
+        QTest::newRow("enter closes")
+            << QList<int> { Qt::Key_Down, Qt::Key_Plus, Qt::Key_Return, Qt::Key_Down }
+            << " Ano Novo" << 2 << 501;
+        QTest::newRow("minus") << QList<int> { Qt::Key_Down, Qt::Key_Plus, Qt::Key_Minus,
+            Qt::Key_Down } << " Ano Novo"
+                               << 2 << 501;
+        QTest::newRow("plus on a leaf")
+            << QList<int> { Qt::Key_Plus, Qt::Key_Down } << " Aniversário" << 1 << 0;
         QTest::newRow("asterisk") << QList<int> { Qt::Key_End, Qt::Key_Asterisk, Qt::Key_End }
                                   << " Pensamentos \\ Diversos" << 2 << 2001;
     }
@@ -320,7 +342,8 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, opens);
-        QWidget* target = name == "FormPrincipal" ? w->form.get() : component(w->form.get(), qPrintable(name));
+        QWidget* target
+            = name == "FormPrincipal" ? w->form.get() : component(w->form.get(), qPrintable(name));
         if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
             target = area->viewport();
         const QPoint at = name == "FormPrincipal" ? QPoint(400, 60) : QPoint(5, 5);
@@ -333,7 +356,8 @@ private slots:
             // Qt keeps a menu inside the screen: near its right edge it opens further left.
             const QPoint pointer = target->mapToGlobal(at);
             const int right = target->screen()->geometry().right() + 1;
-            QCOMPARE(menu->pos(), QPoint(std::min(pointer.x(), right - menu->width()), pointer.y()));
+            QCOMPARE(
+                menu->pos(), QPoint(std::min(pointer.x(), right - menu->width()), pointer.y()));
         }
         menu->close();
         QCOMPARE(w->memo()->text(), QString());

@@ -9,8 +9,8 @@
 #include "caixa_sobre.h"
 #include "form_principal.h"
 #include "memo.h"
-#include "notebook.h"
 #include "message_catalogue.h"
+#include "notebook.h"
 #include "outline.h"
 #include "vcl.h"
 
@@ -28,7 +28,10 @@ template <typename T = QWidget> T* component(QObject* window, const char* name)
     return found;
 }
 
-inline QString message(int id) { return vcl::from_ansi(cartivo::load(id)); }
+inline QString message(int id)
+{
+    return vcl::from_ansi(cartivo::load(id));
+}
 
 inline int node_of(const Outline* outline, const QString& full_path)
 {
@@ -55,7 +58,8 @@ inline QPoint row_point(Outline* outline, int node)
 
 inline void click_row(Outline* outline, const QString& full_path)
 {
-    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, row_point(outline, node_of(outline, full_path)));
+    QTest::mouseClick(
+        outline->viewport(), Qt::LeftButton, {}, row_point(outline, node_of(outline, full_path)));
 }
 
 inline void double_click_row(Outline* outline, const QString& full_path)
@@ -99,7 +103,8 @@ public:
 private:
     QWidget* shown() const
     {
-        return kind_ == Menu ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        return kind_ == Menu ? QApplication::activePopupWidget()
+                             : QApplication::activeModalWidget();
     }
 
     void poll(int ms)
@@ -153,11 +158,11 @@ struct Windows {
     QString status() const { return panel("StatusLine")->caption(); }
 };
 
-#define CARTIVO_TEST_MAIN(TestClass)                                                            \
-    int main(int argc, char** argv)                                                             \
-    {                                                                                           \
-        Application application(argc, argv);                                                    \
-        application.setApplicationName("Cartivo");                                              \
-        TestClass test;                                                                         \
-        return QTest::qExec(&test, argc, argv);                                                 \
+#define CARTIVO_TEST_MAIN(TestClass)                                                               \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        Application application(argc, argv);                                                       \
+        application.setApplicationName("Cartivo");                                                 \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

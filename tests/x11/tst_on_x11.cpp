@@ -48,7 +48,8 @@ private slots:
         click_row(w->outline(), "Amizade");
         QTest::mouseClick(w->panel("PanelCopia"), Qt::LeftButton);
         const QByteArray pasted = run("xclip", { "-o", "-selection", "clipboard" });
-        QCOMPARE(pasted, QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.").toUtf8());
+        QCOMPARE(pasted,
+            QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.").toUtf8());
         QCOMPARE(w->memo()->text(), message(1201));
     }
 
@@ -77,7 +78,8 @@ private slots:
     {
         const QPalette& pal = w->form->palette();
         // The highlighted first row, the message area's face, the banner's orange rays.
-        QTRY_COMPARE(pixel(w->outline()->viewport(), QPoint(19, 2)), pal.color(QPalette::Highlight));
+        QTRY_COMPARE(
+            pixel(w->outline()->viewport(), QPoint(19, 2)), pal.color(QPalette::Highlight));
         QCOMPARE(pixel(w->memo()->viewport(), QPoint(10, 10)), pal.color(QPalette::Button));
         const QColor banner = pixel(component(w->form.get(), "Image1"), QPoint(2, 100));
         QVERIFY2(banner.red() > 200 && banner.blue() < 80, qPrintable(banner.name()));

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots under a private X server: the main window reading a message,
+# the open menu and the help page. Needs a build (./build.sh run or test) and the packages
+# xvfb, xdotool and imagemagick.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program=build/ui/cartivo
+out=docs
+[ -x "$program" ] || { echo "build first: ./build.sh test" >&2; exit 1; }
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (packages xvfb, xdotool, imagemagick)" >&2; exit 1; }
+done
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 800x480x24 -nolisten tcp >/dev/null 2>&1 &
+server=$!
+trap 'kill "$server" "${app:-}" 2>/dev/null || true' EXIT
+export DISPLAY=$display
+sleep 1
+
+"$program" &
+app=$!
+window=$(xdotool search --sync --onlyvisible --name '^Cartivo$' | tail -1)
+xdotool windowfocus --sync "$window"
+sleep 0.5
+
+# "Natal \ Geral" with the keyboard: down to "Natal", open it, down to "Geral", next message.
+xdotool key --delay 60 Down Down Down Down Down Down Down Down plus Down Down Tab Down
+sleep 0.5
+import -window "$window" "$out/main-window.png"
+
+# The "Menu" button opens the menu above the bottom bar.
+xdotool mousemove --window "$window" 460 292 mousedown 1
+sleep 0.5
+import -window root -crop 640x330+107+85 +repage "$out/menu.png"
+xdotool key Escape mouseup 1
+sleep 0.3
+
+xdotool key F1
+help=$(xdotool search --sync --onlyvisible --name '^Conteúdo da Ajuda$' | tail -1)
+sleep 0.5
+import -window "$help" "$out/help.png"
+xdotool key Return
+echo "wrote $out/main-window.png $out/menu.png $out/help.png"

@@ -28,13 +28,7 @@ private slots:
 
     void componentsHaveTheirBounds_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("bounds");
-        const struct {
-            const char *name, *parent;
-            QRect bounds;
-        } rows[] = {
+        add_bounds_rows({
             { "Panel1", "CaixaSobre", { 4, 3, 406, 191 } },
             { "Notebook1", "Panel1", { 6, 8, 394, 177 } },
             { "Comments", "pag1", { 32, 26, 329, 16 } },
@@ -42,19 +36,9 @@ private slots:
             { "Label5", "pag3", { 32, 8, 331, 16 } },
             { "Memo1", "pag3", { 0, 40, 394, 137 } },
             { "OKButton", "CaixaSobre", { 159, 199, 96, 33 } },
-        };
-        for (const auto& row : rows)
-            QTest::newRow(row.name) << row.name << row.parent << row.bounds;
+        });
     }
-    void componentsHaveTheirBounds()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, parent);
-        QFETCH(QRect, bounds);
-        QWidget* c = component(dialog(), qPrintable(name));
-        QCOMPARE(c->parentWidget()->objectName(), parent);
-        QCOMPARE(c->geometry(), bounds);
-    }
+    void componentsHaveTheirBounds() { check_bounds(dialog()); }
 
     void pagesAndLabels()
     {

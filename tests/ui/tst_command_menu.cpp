@@ -33,6 +33,15 @@ class TestCommandMenu : public QObject {
         return driver.seen();
     }
 
+    // Every control of the main window that can hold the keyboard focus.
+    static void add_focus_rows()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("subject list") << "Outline1";
+        QTest::newRow("arrows") << "SpinButton1";
+        QTest::newRow("message area") << "Memo1";
+    }
+
     struct State {
         QString text, status;
         int inicial, atual, final_;
@@ -99,13 +108,7 @@ private slots:
         QTest::mouseRelease(button_panel, Qt::MouseButton(button));
     }
 
-    void ctrlCCopiesWithoutOpeningTheMenu_data()
-    {
-        QTest::addColumn<QString>("focus");
-        QTest::newRow("subject list") << "Outline1";
-        QTest::newRow("arrows") << "SpinButton1";
-        QTest::newRow("message area") << "Memo1";
-    }
+    void ctrlCCopiesWithoutOpeningTheMenu_data() { add_focus_rows(); }
     void ctrlCCopiesWithoutOpeningTheMenu()
     {
         QFETCH(QString, focus);
@@ -119,6 +122,20 @@ private slots:
         QVERIFY(!menu()->isVisible());
         QCOMPARE(w->panel("PanelCopia")->color(), QString("clBtnFace"));
         QCOMPARE(w->memo()->text(), message(1202));
+    }
+
+    // A part of the message selected with the mouse does not change what the command copies.
+    void ctrlCCopiesTheWholeMessageOverASelection()
+    {
+        click_row(w->outline(), "Amizade");
+        Memo* memo = w->memo();
+        memo->setFocus();
+        QTextCursor part(memo->document());
+        part.setPosition(2);
+        part.setPosition(9, QTextCursor::KeepAnchor);
+        memo->setTextCursor(part);
+        QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), message(1201));
     }
 
     void copiarFromTheMenu()
@@ -200,13 +217,7 @@ private slots:
 
     // F1 from every control that can hold the focus shows the help; OK, then the about command
     // shows the about page.
-    void f1ShowsHelpFromEveryControl_data()
-    {
-        QTest::addColumn<QString>("focus");
-        QTest::newRow("subject list") << "Outline1";
-        QTest::newRow("arrows") << "SpinButton1";
-        QTest::newRow("message area") << "Memo1";
-    }
+    void f1ShowsHelpFromEveryControl_data() { add_focus_rows(); }
     void f1ShowsHelpFromEveryControl()
     {
         QFETCH(QString, focus);

@@ -41,13 +41,7 @@ private slots:
 
     void componentsHaveTheirBounds_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("bounds");
-        const struct {
-            const char *name, *parent;
-            QRect bounds;
-        } rows[] = {
+        add_bounds_rows({
             { "Panel6", "FormPrincipal", { 1, 8, 354, 114 } },
             { "Image1", "Panel6", { 2, 2, 350, 110 } },
             { "Panel1", "FormPrincipal", { 0, 131, 586, 134 } },
@@ -59,19 +53,9 @@ private slots:
             { "PanelCopia", "Panel3", { 344, 2, 72, 29 } },
             { "Panel5", "Panel3", { 416, 2, 92, 29 } },
             { "Panel2", "Panel3", { 508, 2, 76, 29 } },
-        };
-        for (const auto& row : rows)
-            QTest::newRow(row.name) << row.name << row.parent << row.bounds;
+        });
     }
-    void componentsHaveTheirBounds()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, parent);
-        QFETCH(QRect, bounds);
-        QWidget* c = component(w->form.get(), qPrintable(name));
-        QCOMPARE(c->parentWidget()->objectName(), parent);
-        QCOMPARE(c->geometry(), bounds);
-    }
+    void componentsHaveTheirBounds() { check_bounds(w->form.get()); }
 
     void panelsLookAsDesigned_data()
     {

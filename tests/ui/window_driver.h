@@ -81,6 +81,32 @@ inline void pick(Outline* outline, const QString& full_path)
     click_row(outline, full_path);
 }
 
+// Bounds tables: each row a component, the parent it must sit in, and its rectangle there.
+struct Bounds {
+    const char* name;
+    const char* parent;
+    QRect rect;
+};
+
+inline void add_bounds_rows(std::initializer_list<Bounds> rows)
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("bounds");
+    for (const Bounds& row : rows)
+        QTest::newRow(row.name) << row.name << row.parent << row.rect;
+}
+
+inline void check_bounds(QObject* window)
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, bounds);
+    QWidget* c = component(window, qPrintable(name));
+    QCOMPARE(c->parentWidget()->objectName(), parent);
+    QCOMPARE(c->geometry(), bounds);
+}
+
 // Calls `handle` with the first popup menu, or the first modal dialog, to show within `ms`;
 // whatever of that kind is still open after `handle` is closed.
 class ModalDriver : public QObject {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots under a private X server: the main window reading a message,
-# the open menu and the help page. Needs a build (./build.sh run or test) and the packages
+# the open menu, the help page and the about page. Needs a build (./build.sh run or test) and the packages
 # xvfb, xdotool and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +21,7 @@ sleep 1
 
 "$program" &
 app=$!
-window=$(xdotool search --sync --onlyvisible --name '^Cartivo$' | tail -1)
+window=$(timeout 10 xdotool search --sync --onlyvisible --name '^Cartivo$' | tail -1)
 xdotool windowfocus --sync "$window"
 sleep 0.5
 
@@ -38,8 +38,22 @@ xdotool key Escape mouseup 1
 sleep 0.3
 
 xdotool key F1
-help=$(xdotool search --sync --onlyvisible --name '^Conteúdo da Ajuda$' | tail -1)
+help=$(timeout 10 xdotool search --sync --onlyvisible --name '^Conteúdo da Ajuda$' | tail -1)
 sleep 0.5
 import -window "$help" "$out/help.png"
 xdotool key Return
-echo "wrote $out/main-window.png $out/menu.png $out/help.png"
+sleep 0.3
+
+# The about page, from the menu's "Ajuda" submenu by its access letters. With no window
+# manager the focus does not come back by itself when the dialog closes.
+xdotool windowfocus --sync "$window"
+xdotool key Menu
+sleep 0.3
+xdotool key a
+sleep 0.3
+xdotool key s
+about=$(timeout 10 xdotool search --sync --onlyvisible --name '^Sobre o Cartivo$' | tail -1)
+sleep 0.5
+import -window "$about" "$out/about.png"
+xdotool key Return
+echo "wrote $out/main-window.png $out/menu.png $out/help.png $out/about.png"

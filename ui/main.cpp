@@ -2,10 +2,13 @@
 #include "caixa_sobre.h"
 #include "form_principal.h"
 
+#include <QIcon>
+
 int main(int argc, char** argv)
 {
     Application application(argc, argv);
     application.setApplicationName("Cartivo");
+    application.setWindowIcon(QIcon(":/pictures/icon.png"));
     TFormPrincipal FormPrincipal;
     TCaixaSobre CaixaSobre(&FormPrincipal);
     FormPrincipal.setCaixaSobre(&CaixaSobre);

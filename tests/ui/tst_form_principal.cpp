@@ -37,6 +37,8 @@ private slots:
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        // The old face is not on Linux; its free look-alike must be what draws the captions.
+        QCOMPARE(QFontInfo(w->panel("StatusLine")->font()).family(), QString("Liberation Sans"));
     }
 
     void componentsHaveTheirBounds_data()

@@ -21,11 +21,11 @@ SubjectTree::SubjectTree(std::span<const data::SubjectLine> lines)
     }
 }
 
-SubjectPath SubjectTree::full_path(int node) const
+SubjectPath SubjectTree::full_path(int node, std::string_view separator) const
 {
     SubjectPath path;
     for (int n = node; n >= 0; n = nodes_[n].parent)
-        path = nodes_[n].text + (path.empty() ? "" : subject_separator + path);
+        path = nodes_[n].text + (path.empty() ? "" : std::string(separator) + path);
     return path;
 }
 

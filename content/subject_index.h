@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace cartivo {
@@ -27,7 +28,8 @@ public:
     explicit SubjectTree(std::span<const data::SubjectLine> lines);
 
     const std::vector<SubjectNode>& nodes() const { return nodes_; }
-    SubjectPath full_path(int node) const;
+    // The texts from the top level down to `node`, joined by `separator`.
+    SubjectPath full_path(int node, std::string_view separator = subject_separator) const;
 
     // Indices of the nodes whose ancestors are all expanded, in display order.
     std::vector<int> visible_nodes() const;

@@ -102,13 +102,7 @@ QRect Outline::rowRect(int node) const
 
 std::string Outline::selectedFullPath() const
 {
-    if (selected_ < 0)
-        return {};
-    const std::string separator = vcl::to_ansi(separator_);
-    std::string path;
-    for (int n = selected_; n >= 0; n = tree_.nodes()[n].parent)
-        path = tree_.nodes()[n].text + (path.empty() ? "" : separator + path);
-    return path;
+    return selected_ < 0 ? std::string() : tree_.full_path(selected_, vcl::to_ansi(separator_));
 }
 
 void Outline::setSelectedItem(int node)
@@ -126,11 +120,10 @@ template <typename Change> void Outline::changeExpansion(Change change)
     const int node_before = selected_;
     const int row_before = rowOf(selected_);
     change();
-    // A hidden highlight moves up to the nearest visible group above it.
-    const auto visible = tree_.visible_nodes();
-    while (selected_ >= 0 && std::find(visible.begin(), visible.end(), selected_) == visible.end())
-        selected_ = tree_.nodes()[selected_].parent;
     updateRows();
+    // A hidden highlight moves up to the nearest visible group above it.
+    while (selected_ >= 0 && rowOf(selected_) < 0)
+        selected_ = tree_.nodes()[selected_].parent;
     ensureVisible(selected_);
     announceSelection();
     if (selected_ != node_before || rowOf(selected_) != row_before)

@@ -31,13 +31,6 @@ QColor color(const QString& name, const QPalette& palette)
     return QColor::fromString(name);
 }
 
-QFont font(const QString& family, int height, bool bold)
-{
-    QFont f(family);
-    f.setBold(bold);
-    return with_height(f, height);
-}
-
 QFont with_height(QFont font, int height)
 {
     font.setPixelSize(std::max(1, std::abs(height)));
@@ -155,10 +148,6 @@ void handle_exception()
     if (exception_handler().handle)
         exception_handler().handle();
 }
-
-} // namespace vcl
-
-namespace vcl {
 
 QString from_ansi(const std::string& text)
 {

@@ -23,7 +23,6 @@ namespace vcl {
 QColor color(const QString& name, const QPalette& palette);
 
 // A negative height is the character height in pixels, as the old descriptions give it.
-QFont font(const QString& family, int height, bool bold);
 QFont with_height(QFont font, int height);
 
 // Lays out the children whose dynamic property "align" is "alBottom", "alRight" or
@@ -44,10 +43,6 @@ void guarded(const std::function<void()>& handler);
 void set_exception_handler(const void* owner, std::function<void()> handler);
 void remove_exception_handler(const void* owner);
 void handle_exception();
-
-} // namespace vcl
-
-namespace vcl {
 
 // The core's texts are Windows-1252; these convert where they meet Qt.
 QString from_ansi(const std::string& text);

@@ -173,6 +173,25 @@ private slots:
         QCOMPARE(w->status(), QString(" Amizade"));
     }
 
+    // The list joins the path with its own separator; any other makes level-2 picks miss.
+    void itemSeparatorMakesThePath_data()
+    {
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("space, backslash, space") << " \\ " << true;
+        QTest::newRow("backslash") << "\\" << false;
+        QTest::newRow("backslash, space") << "\\ " << false;
+    }
+    void itemSeparatorMakesThePath()
+    {
+        QFETCH(QString, separator);
+        QFETCH(bool, found);
+        w->outline()->setItemSeparator(separator);
+        pick(w->outline(), "Natal \\ Geral");
+        QCOMPARE(w->status(), " Natal" + separator + "Geral");
+        QCOMPARE(w->memo()->text(), found ? message(401) : QString());
+    }
+
     void keysMoveTheHighlightAndPick_data()
     {
         QTest::addColumn<QList<int>>("keys");

@@ -1,7 +1,7 @@
-// Draws Cartivo's banner and icons as 256-colour PNGs. From the repository root, rerun with:
-//   g++ -std=c++20 -fPIC -Wall -Wextra -Wpedantic $(pkg-config --cflags Qt6Gui)
-//     resources/pictures/make_pictures.cpp $(pkg-config --libs Qt6Gui) -o /tmp/make_pictures
-//   /tmp/make_pictures resources/pictures
+// Draws Cartivo's banner and icons as 256-colour PNGs; they are committed beside this file.
+// From the repository root, after a build, rerun with:
+//   cmake --build build --target make_pictures && build/ui/make_pictures resources/pictures
+// The banner's script face is Z003 from fonts-urw-base35.
 
 #include <QBrush>
 #include <QColor>

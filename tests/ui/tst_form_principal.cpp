@@ -301,21 +301,27 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
     }
 
+    // Timers may fire up to 5% early and late by any amount, so only the gaps' lower bounds
+    // are checked.
     void holdingTheLowerArrowStepsToTheEnd()
     {
         pick(w->outline(), "Pensamentos \\ Diversos");
         QCOMPARE(w->memo()->text(), message(2001));
         QElapsedTimer held;
+        QList<qint64> repeats;
+        connect(spin(), &SpinButton::downClick, w->form.get(), [&] { repeats << held.elapsed(); });
         held.start();
         QTest::mousePress(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
-        QTest::qWait(250);
-        QCOMPARE(w->form->browser().mensagem_atual(), 2001); // no repeat before 400 ms
-        QTRY_COMPARE_WITH_TIMEOUT(w->memo()->text(), message(2009), 4000);
-        QVERIFY2(held.elapsed() >= 1000, qPrintable(QString::number(held.elapsed())));
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(w->memo()->text(), message(2009), 5000);
+        QTest::qWait(300); // held on at the end: nothing changes
         QTest::mouseRelease(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
         QCOMPARE(w->memo()->text(), message(2009));
         QCOMPARE(w->form->browser().mensagem_atual(), 2009);
+
+        QVERIFY(repeats.size() >= 10); // eight steps, repeats at the end, the release
+        QVERIFY2(repeats[0] >= 380, qPrintable(QString::number(repeats[0])));
+        for (int i = 1; i + 1 < repeats.size(); ++i)
+            QVERIFY2(repeats[i] - repeats[i - 1] >= 95, qPrintable(QString::number(i)));
     }
 
     void arrowsClickOnlyOnTheHalfPressed()

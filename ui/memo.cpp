@@ -43,10 +43,6 @@ void Memo::setFontHeight(int height)
 void Memo::setAlignment(Qt::Alignment alignment)
 {
     alignment_ = alignment;
-    QTextOption option = document()->defaultTextOption();
-    option.setAlignment(alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document()->setDefaultTextOption(option);
     setText(toPlainText());
 }
 

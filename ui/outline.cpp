@@ -1,5 +1,6 @@
 #include "outline.h"
 
+#include "outline_accessible.h"
 #include "vcl.h"
 
 #include <QAccessible>
@@ -11,6 +12,11 @@
 #include <algorithm>
 
 namespace {
+// Before any list exists: Qt keeps the first interface it makes for a widget.
+const bool accessible_factory_installed = [] {
+    QAccessible::installFactory(&OutlineAccessible::create);
+    return true;
+}();
 constexpr int cell = 16; // width of the picture cell and of each indentation step
 constexpr int text_margin = 2;
 }
@@ -158,6 +164,10 @@ void Outline::collapseItem(int node)
 void Outline::updateRows()
 {
     rows_ = tree_.visible_nodes();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
+    }
     const int page = visibleRowCount();
     verticalScrollBar()->setRange(0, std::max(0, int(rows_.size()) - page));
     verticalScrollBar()->setPageStep(std::max(1, page));
@@ -193,6 +203,8 @@ void Outline::moveHighlightToRow(int row)
     emit click();
 }
 
+// Screen readers hear the highlighted row as the focused item of the list, and its full path
+// and state in the description.
 void Outline::announceSelection()
 {
     if (selected_ < 0)
@@ -203,8 +215,9 @@ void Outline::announceSelection()
         state = node.expanded ? ", aberto" : ", fechado";
     setAccessibleDescription(vcl::from_ansi(selectedFullPath()) + state);
     if (QAccessible::isActive()) {
-        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
+        QAccessibleEvent moved(this, hasFocus() ? QAccessible::Focus : QAccessible::Selection);
+        moved.setChild(rowOf(selected_));
+        QAccessible::updateAccessibility(&moved);
     }
 }
 

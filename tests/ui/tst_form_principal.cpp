@@ -2,6 +2,7 @@
 #include "window_driver.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
@@ -373,6 +374,32 @@ private slots:
         menu->close();
         QCOMPARE(w->memo()->text(), QString());
         QCOMPARE(w->status(), QString("F1 = Ajuda"));
+    }
+
+    // A screen reader sees the visible rows, which one is highlighted, and which groups are open.
+    void screenReaderSeesTheRows()
+    {
+        Outline* outline = w->outline();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(outline);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->text(QAccessible::Name), QString("Assuntos"));
+        QCOMPARE(list->childCount(), 12);
+        QCOMPARE(list->child(0)->text(QAccessible::Name), QString("Amizade"));
+        QVERIFY(list->child(0)->state().selected);
+        QCOMPARE(list->focusChild(), list->child(0));
+
+        QTest::keyClick(outline, Qt::Key_Down);
+        QAccessibleInterface* group = list->child(1);
+        QCOMPARE(group->text(QAccessible::Name), QString("Aniversário"));
+        QVERIFY(group->state().selected && group->state().focused && group->state().collapsed);
+        QVERIFY(!list->child(0)->state().selected);
+        QTest::keyClick(outline, Qt::Key_Plus);
+        QCOMPARE(list->childCount(), 14);
+        QVERIFY(group->state().expanded);
+        QCOMPARE(list->child(2)->text(QAccessible::Name), QString("de Casamento"));
+        QCOMPARE(list->indexOfChild(list->child(2)), 2);
+        QCOMPARE(outline->accessibleDescription(), QString("Aniversário, aberto"));
     }
 
     // A failing handler shows one "erro" box and leaves everything as it was.

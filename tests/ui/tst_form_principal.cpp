@@ -413,17 +413,18 @@ private slots:
         pick(w->outline(), "Pensamentos \\ Diversos");
         QString text, title;
         int boxes = 0;
-        QList<QAbstractButton*> buttons;
+        QStringList buttons;
         ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
             auto* box = qobject_cast<QMessageBox*>(shown);
             QVERIFY(box);
             text = box->text();
             title = box->windowTitle();
-            buttons = box->buttons();
+            for (QAbstractButton* button : box->buttons())
+                buttons << button->text().remove('&');
             const auto windows = QApplication::topLevelWidgets();
             boxes = int(std::count_if(windows.begin(), windows.end(),
                 [](QWidget* t) { return qobject_cast<QMessageBox*>(t) && t->isVisible(); }));
-            QTest::mouseClick(buttons.value(0), Qt::LeftButton);
+            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
         });
         // Two failures in a row give one box.
         QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
@@ -432,8 +433,7 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(text, QString("erro"));
         QCOMPARE(title, QString("Cartivo"));
-        QCOMPARE(buttons.size(), 1);
-        QCOMPARE(buttons.value(0)->text().remove('&'), QString("OK"));
+        QCOMPARE(buttons, QStringList({ "OK" }));
         QCOMPARE(boxes, 1);
         QCOMPARE(w->memo()->text(), message(2001));
         QCOMPARE(w->form->browser().mensagem_atual(), 2001);

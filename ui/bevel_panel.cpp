@@ -2,7 +2,6 @@
 
 #include "vcl.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -39,9 +38,7 @@ void BevelPanel::setBorderWidth(int width)
 void BevelPanel::setCaption(const QString& caption)
 {
     caption_ = caption;
-    setAccessibleName(caption.trimmed());
-    QAccessibleEvent changed(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    setAccessibleName(caption.trimmed()); // also tells screen readers of the change
     update();
 }
 

@@ -55,6 +55,9 @@ public:
     // Full path of the highlighted row, its texts joined by the item separator (Windows-1252).
     std::string selectedFullPath() const;
 
+    const std::vector<int>& rows() const { return rows_; } // visible node indices, top down
+    void ensureVisible(int node); // scrolls the row into view
+
     void fullExpand();
     void fullCollapse();
     void expandItem(int node, bool with_descendants = false);
@@ -79,7 +82,6 @@ private:
     template <typename Change> void changeExpansion(Change change);
     void moveHighlightToRow(int row);
     void updateRows();
-    void ensureVisible(int node);
     int visibleRowCount() const;
     void announceSelection();
 

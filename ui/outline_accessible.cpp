@@ -93,7 +93,7 @@ Outline* OutlineAccessible::outline() const
 
 QAccessibleInterface* OutlineAccessible::child(int index) const
 {
-    const std::vector<int> rows = outline()->lines().visible_nodes();
+    const std::vector<int>& rows = outline()->rows();
     if (index < 0 || index >= int(rows.size()))
         return nullptr;
     const int node = rows[index];
@@ -109,14 +109,14 @@ QAccessibleInterface* OutlineAccessible::child(int index) const
 
 int OutlineAccessible::childCount() const
 {
-    return int(outline()->lines().visible_nodes().size());
+    return int(outline()->rows().size());
 }
 
 int OutlineAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (int i = 0; i < childCount(); ++i) {
-        if (this->child(i) == child)
-            return i;
+    for (const auto& [node, id] : rows_) {
+        if (QAccessible::accessibleInterface(id) == child)
+            return outline()->rowOf(node);
     }
     return -1;
 }

@@ -14,7 +14,6 @@
 #include "outline.h"
 #include "vcl.h"
 
-#include <QScrollBar>
 #include <QtTest>
 
 #include <functional>
@@ -46,13 +45,9 @@ inline int node_of(const Outline* outline, const QString& full_path)
 // A point on the subject's row, after scrolling the list as a user would to bring it into view.
 inline QPoint row_point(Outline* outline, int node)
 {
-    const int row = outline->rowOf(node);
-    if (row < 0)
+    if (outline->rowOf(node) < 0)
         qFatal("subject row %d is not visible", node);
-    QScrollBar* bar = outline->verticalScrollBar();
-    const int rows_shown = outline->viewport()->height() / outline->itemHeight();
-    if (row < bar->value() || row >= bar->value() + rows_shown)
-        bar->setValue(row);
+    outline->ensureVisible(node);
     return QPoint(40, outline->rowRect(node).center().y());
 }
 
@@ -158,6 +153,7 @@ private:
 };
 
 // A fresh main window with its dialog, shown and active.
+// Members go in reverse order of declaration: the dialog, a child of the form, goes first.
 struct Windows {
     std::unique_ptr<TFormPrincipal> form;
     std::unique_ptr<TCaixaSobre> dialog;
@@ -172,12 +168,6 @@ struct Windows {
         if (!QTest::qWaitForWindowActive(form.get()))
             qWarning("main window not active");
     }
-    ~Windows()
-    {
-        dialog.reset();
-        form.reset();
-    }
-
     Outline* outline() const { return component<Outline>(form.get(), "Outline1"); }
     Memo* memo() const { return component<Memo>(form.get(), "Memo1"); }
     BevelPanel* panel(const char* name) const { return component<BevelPanel>(form.get(), name); }

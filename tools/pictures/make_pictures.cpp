@@ -1,6 +1,6 @@
 // Draws Cartivo's banner and icons as 256-colour PNGs; they are committed beside this file.
 // From the repository root, after a build, rerun with:
-//   cmake --build build --target make_pictures && build/ui/make_pictures resources/pictures
+//   cmake --build build --target make_pictures && build/tools/pictures/make_pictures resources/pictures
 // The banner's script face is Z003 from fonts-urw-base35.
 
 #include <QBrush>

@@ -14,7 +14,7 @@ run | test) ;;
     ;;
 esac
 
-packages=(cmake make g++ qt6-base-dev fonts-liberation)
+packages=(cmake make g++ qt6-base-dev qt6-translations-l10n fonts-liberation)
 [ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils)
 
 missing=()

@@ -17,7 +17,6 @@ struct CatalogueEntry {
 struct SubjectLine {
     int depth; // 0 for a top-level subject
     const char* text;
-    const char* full_path;
     SubjectRange range;
 };
 

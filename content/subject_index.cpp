@@ -23,10 +23,9 @@ SubjectTree::SubjectTree(std::span<const data::SubjectLine> lines)
 
 SubjectPath SubjectTree::full_path(int node, std::string_view separator) const
 {
-    SubjectPath path;
-    for (int n = node; n >= 0; n = nodes_[n].parent)
-        path = nodes_[n].text + (path.empty() ? "" : std::string(separator) + path);
-    return path;
+    const int parent = nodes_[node].parent;
+    return join_path(
+        parent < 0 ? SubjectPath() : full_path(parent, separator), nodes_[node].text, separator);
 }
 
 std::vector<int> SubjectTree::visible_nodes() const
@@ -68,11 +67,13 @@ void SubjectTree::collapse_all()
     }
 }
 
-std::optional<SubjectRange> resolve(const SubjectPath& path)
+std::optional<SubjectRange> resolve(
+    const SubjectPath& path, std::span<const data::SubjectLine> lines)
 {
-    for (const auto& line : data::subject_lines) {
-        if (path == line.full_path)
-            return line.range;
+    const SubjectTree tree(lines);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (path == tree.full_path(int(n)))
+            return lines[n].range;
     }
     return std::nullopt;
 }

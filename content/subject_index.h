@@ -45,6 +45,7 @@ private:
 
 // The range of the subject whose full path is exactly `path` (byte for byte), (0, 0) for a
 // group, or nothing when no subject has that path.
-std::optional<SubjectRange> resolve(const SubjectPath& path);
+std::optional<SubjectRange> resolve(
+    const SubjectPath& path, std::span<const data::SubjectLine> lines = data::subject_lines);
 
 } // namespace cartivo

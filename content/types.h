@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cartivo {
 
@@ -16,6 +17,18 @@ struct SubjectRange {
     friend bool operator==(const SubjectRange&, const SubjectRange&) = default;
 };
 
-inline constexpr const char* subject_separator = " \\ ";
+inline constexpr std::string_view subject_separator = " \\ ";
+
+// A subject's full path: its parent's path, the separator, its own text (the parent's path is
+// empty for a top-level subject). The build-time checks and the tree share this one join.
+inline SubjectPath join_path(const SubjectPath& parent, std::string_view text,
+    std::string_view separator = subject_separator)
+{
+    SubjectPath path = parent;
+    if (!path.empty())
+        path += separator;
+    path += text;
+    return path;
+}
 
 } // namespace cartivo

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
-// The application object: the faces the window descriptions ask for, and a last net for an
-// exception that escapes an event handler despite vcl::guarded.
+// The application object: the faces the window descriptions ask for, the toolkit's own texts in
+// Portuguese, and a last net for an exception that escapes an event handler despite
+// vcl::guarded.
 class Application : public QApplication {
     Q_OBJECT
 
@@ -11,4 +13,7 @@ public:
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QTranslator toolkit_texts_;
 };

@@ -1,6 +1,7 @@
 #include "caixa_sobre.h"
 
 #include "ui_caixa_sobre.h"
+#include "vcl.h"
 
 #include <QScreen>
 
@@ -13,6 +14,7 @@ TCaixaSobre::TCaixaSobre(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(415, 237);
     ui->OKButton->setDefault(true);
+    vcl::on(ui->OKButton, &QPushButton::clicked, this, &TCaixaSobre::OKButtonClick);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }

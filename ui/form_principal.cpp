@@ -2,7 +2,6 @@
 
 #include "caixa_sobre.h"
 #include "ui_form_principal.h"
-#include "vcl.h"
 
 #include <QMessageBox>
 #include <QScreen>
@@ -17,18 +16,34 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     setFixedSize(586, 309);
-    vcl::align_children(this, rect());
     ui->Outline1->setLines(cartivo::SubjectTree());
     ui->Outline1->setFocus();
     vcl::attach_popup_menu(this, ui->PopupMenu1, { ui->Memo1 });
+
+    using T = TFormPrincipal;
+    vcl::on(ui->Outline1, &Outline::click, this, &T::Outline1Click);
+    vcl::on(ui->SpinButton1, &SpinButton::upClick, this, &T::SpinButton1UpClick);
+    vcl::on(ui->SpinButton1, &SpinButton::downClick, this, &T::SpinButton1DownClick);
+    vcl::on(ui->PanelCopia, &PanelButton::mouseDown, this, &T::PanelCopiaMouseDown);
+    vcl::on(ui->PanelCopia, &PanelButton::mouseUp, this, &T::PanelCopiaMouseUp);
+    vcl::on(ui->PanelCopia, &PanelButton::clicked, this, &T::PanelCopiaClick);
+    vcl::on(ui->Panel5, &PanelButton::mouseDown, this, &T::Panel5MouseDown);
+    vcl::on(ui->Panel2, &PanelButton::clicked, this, &T::Panel2Click);
+    vcl::on(ui->Expandir1, &QAction::triggered, this, &T::Expandir1Click);
+    vcl::on(ui->Comprimir1, &QAction::triggered, this, &T::Comprimir1Click);
+    vcl::on(ui->Copiar1, &QAction::triggered, this, &T::Copiar1Click);
+    vcl::on(ui->Minimizar1, &QAction::triggered, this, &T::Minimizar1Click);
+    vcl::on(ui->Fechar1, &QAction::triggered, this, &T::Fechar1Click);
+    vcl::on(ui->Conteudo1, &QAction::triggered, this, &T::Conteudo1Click);
+    vcl::on(ui->SobreoCartivo1, &QAction::triggered, this, &T::SobreoCartivo1Click);
     // Keyboard users open the menu where the "Menu" button opens it.
     for (const QKeySequence& keys :
         { QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10) })
-        connect(new QShortcut(keys, this), &QShortcut::activated, this,
-            [this] { Panel5MouseDown(Qt::NoButton); });
+        vcl::on(new QShortcut(keys, this), &QShortcut::activated, this, &T::Panel5MouseDown);
+
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    FormCreate();
+    vcl::guarded([this] { FormCreate(); });
 }
 
 TFormPrincipal::~TFormPrincipal()
@@ -64,36 +79,30 @@ void TFormPrincipal::show_text(const std::string& windows_1252)
 
 void TFormPrincipal::Outline1Click()
 {
-    vcl::guarded([this] {
-        const std::string path = ui->Outline1->selectedFullPath();
-        ui->StatusLine->setCaption(" " + vcl::from_ansi(path));
-        show_text(browser_.pick(path));
-    });
+    const std::string path = ui->Outline1->selectedFullPath();
+    ui->StatusLine->setCaption(" " + vcl::from_ansi(path));
+    show_text(browser_.pick(path));
 }
 
 void TFormPrincipal::SpinButton1UpClick()
 {
-    vcl::guarded([this] {
-        if (const auto text = browser_.previous())
-            show_text(*text);
-    });
+    if (const auto text = browser_.previous())
+        show_text(*text);
 }
 
 void TFormPrincipal::SpinButton1DownClick()
 {
-    vcl::guarded([this] {
-        if (const auto text = browser_.next())
-            show_text(*text);
-    });
+    if (const auto text = browser_.next())
+        show_text(*text);
 }
 
-void TFormPrincipal::PanelCopiaMouseDown(Qt::MouseButton)
+void TFormPrincipal::PanelCopiaMouseDown()
 {
-    ui->PanelCopia->setColor("clHighlight");
-    ui->PanelCopia->setFontColor("clHighlightText");
+    ui->PanelCopia->setColor(vcl::clHighlight);
+    ui->PanelCopia->setFontColor(vcl::clHighlightText);
 }
 
-void TFormPrincipal::PanelCopiaMouseUp(Qt::MouseButton)
+void TFormPrincipal::PanelCopiaMouseUp()
 {
     ui->PanelCopia->setColor(cor_copia);
     ui->PanelCopia->setFontColor(cor_fonte_copia);
@@ -101,22 +110,29 @@ void TFormPrincipal::PanelCopiaMouseUp(Qt::MouseButton)
 
 void TFormPrincipal::PanelCopiaClick()
 {
-    vcl::guarded([this] {
-        ui->Memo1->selectAll();
-        ui->Memo1->copyToClipboard();
-    });
+    ui->Memo1->selectAll();
+    ui->Memo1->copyToClipboard();
 }
 
-void TFormPrincipal::Panel5MouseDown(Qt::MouseButton)
+void TFormPrincipal::Panel5MouseDown()
 {
-    ui->Panel5->setColor("clHighlight");
-    ui->Panel5->setFontColor("clHighlightText");
+    ui->Panel5->setColor(vcl::clHighlight);
+    ui->Panel5->setFontColor(vcl::clHighlightText);
     // The bottom bar starts at the window's left edge, so the button's left inside it is also
     // a client x.
     const QPoint corner(ui->Panel5->x(), ui->Panel1->y() + 17);
+    // Qt runs a chosen command before exec() returns, but just after the menu begins to hide:
+    // restoring the button there lets the command find it restored, as the old menus did.
+    connect(ui->PopupMenu1, &QMenu::aboutToHide, this, &TFormPrincipal::restore_menu_button,
+        Qt::SingleShotConnection);
     ui->PopupMenu1->exec(mapToGlobal(corner));
-    ui->Panel5->setColor("clBtnFace");
-    ui->Panel5->setFontColor("clBlack");
+    restore_menu_button();
+}
+
+void TFormPrincipal::restore_menu_button()
+{
+    ui->Panel5->setColor(vcl::clBtnFace);
+    ui->Panel5->setFontColor(vcl::clBlack);
 }
 
 void TFormPrincipal::Panel2Click()
@@ -126,12 +142,12 @@ void TFormPrincipal::Panel2Click()
 
 void TFormPrincipal::Expandir1Click()
 {
-    vcl::guarded([this] { ui->Outline1->fullExpand(); });
+    ui->Outline1->fullExpand();
 }
 
 void TFormPrincipal::Comprimir1Click()
 {
-    vcl::guarded([this] { ui->Outline1->fullCollapse(); });
+    ui->Outline1->fullCollapse();
 }
 
 void TFormPrincipal::Copiar1Click()

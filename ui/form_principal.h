@@ -4,14 +4,17 @@
 //
 //   content/    message catalogue and subject index: fixed data, standard C++ only
 //   browsing/   MessageBrowser: turns picks and previous/next into message texts
-//   ui/         this window, the information dialog, start-up, and the controls both are
-//               made of (vcl.h, BevelPanel, Outline, SpinButton, Memo, Label, Notebook)
+//   ui/         this window, the information dialog and start-up
+//   ui/controls the controls both are made of, on Qt's own classes (vcl.h, BevelPanel,
+//               PanelButton, Outline, SpinButton, Memo, Label, Notebook, BitBtn)
 //   resources/  the window descriptions (.ui), pictures, catalogue and subject tree
 //
-// The layout, the settings of every component and the wiring of their events to the handlers
-// below are in resources/form_principal.ui; the handlers are short and call the browser.
+// The layout and the settings of every component are in resources/form_principal.ui; the
+// constructor wires each component's event to its handler below, every one through the same
+// guard. The handlers are short and call the browser.
 
 #include "message_browser.h"
+#include "vcl.h"
 
 #include <QWidget>
 
@@ -39,10 +42,10 @@ public slots:
     void Outline1Click();
     void SpinButton1UpClick();
     void SpinButton1DownClick();
-    void PanelCopiaMouseDown(Qt::MouseButton button);
-    void PanelCopiaMouseUp(Qt::MouseButton button);
+    void PanelCopiaMouseDown();
+    void PanelCopiaMouseUp();
     void PanelCopiaClick();
-    void Panel5MouseDown(Qt::MouseButton button);
+    void Panel5MouseDown();
     void Panel2Click();
     void Expandir1Click();
     void Comprimir1Click();
@@ -54,11 +57,12 @@ public slots:
 
 private:
     void show_text(const std::string& windows_1252);
+    void restore_menu_button();
 
     std::unique_ptr<Ui::TFormPrincipal> ui;
     TCaixaSobre* CaixaSobre = nullptr;
     cartivo::MessageBrowser browser_;
-    QString cor_copia;
-    QString cor_fonte_copia;
+    vcl::Color cor_copia = vcl::clBtnFace;
+    vcl::Color cor_fonte_copia = vcl::clBlack;
     bool showing_error_ = false; // the "erro" box never nests
 };

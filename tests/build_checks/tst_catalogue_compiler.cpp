@@ -43,8 +43,8 @@ private slots:
         QCOMPARE(run.errors, QString());
         QCOMPARE(run.exit_code, 0);
         QVERIFY(run.output.contains(R"({ 201, "Amizade \351 tudo." })"));
-        QVERIFY(run.output.contains(R"({ 1, "Geral", "Natal \\ Geral", { 101, 102 } })"));
-        QVERIFY(run.output.contains(R"({ 0, "Natal", "Natal", { 0, 0 } })"));
+        QVERIFY(run.output.contains(R"({ 1, "Geral", { 101, 102 } })"));
+        QVERIFY(run.output.contains(R"({ 0, "Natal", { 0, 0 } })"));
     }
 
     void badDataStopsTheBuild_data()

@@ -75,6 +75,24 @@ private slots:
             QCOMPARE(*range, (SubjectRange { first, last }));
     }
 
+    // A small tree of its own: the paths are built from the lines given, not from the shipped ones.
+    void resolveReadsTheLinesGiven()
+    {
+        const cartivo::data::SubjectLine lines[] = {
+            { 0, "Geral", { 11, 12 } },
+            { 0, "Festas", { 0, 0 } },
+            { 1, "Geral", { 21, 23 } },
+            { 1, "Fim", { 31, 31 } },
+        };
+        QCOMPARE(cartivo::resolve("Geral", lines), (SubjectRange { 11, 12 }));
+        QCOMPARE(cartivo::resolve("Festas", lines), (SubjectRange { 0, 0 }));
+        QCOMPARE(cartivo::resolve("Festas \\ Geral", lines), (SubjectRange { 21, 23 }));
+        QCOMPARE(cartivo::resolve("Festas \\ Fim", lines), (SubjectRange { 31, 31 }));
+        QVERIFY(!cartivo::resolve("Fim", lines).has_value());
+        QVERIFY(!cartivo::resolve("Natal \\ Geral", lines).has_value());
+        QVERIFY(!cartivo::resolve("Geral", {}).has_value());
+    }
+
     void utf8PathDoesNotMatchWindows1252()
     {
         QVERIFY(!cartivo::resolve("Páscoa").has_value()); // the literal is UTF-8

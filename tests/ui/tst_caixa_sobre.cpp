@@ -47,8 +47,8 @@ private slots:
         QCOMPARE(notebook->widget(0)->objectName(), QString("pag1"));
         QCOMPARE(notebook->widget(1)->objectName(), QString("pag3"));
         const auto* panel = component<BevelPanel>(dialog(), "Panel1");
-        QCOMPARE(panel->bevelInner(), BevelPanel::Raised);
-        QCOMPARE(panel->bevelOuter(), BevelPanel::Lowered);
+        QCOMPARE(panel->bevelInner(), vcl::bvRaised);
+        QCOMPARE(panel->bevelOuter(), vcl::bvLowered);
 
         const auto* title = component<Label>(dialog(), "Comments");
         QCOMPARE(title->text(), QString("CARTIVO - 1.0"));

@@ -11,15 +11,8 @@ class TestCommandMenu : public QObject {
     std::unique_ptr<Windows> w;
 
     QMenu* menu() const { return component<QMenu>(w->form.get(), "PopupMenu1"); }
-    SpinButton* spin() const { return component<SpinButton>(w->form.get(), "SpinButton1"); }
-    void next()
-    {
-        QTest::mouseClick(spin(), Qt::LeftButton, {}, spin()->halfRect(SpinButton::Lower).center());
-    }
-    void previous()
-    {
-        QTest::mouseClick(spin(), Qt::LeftButton, {}, spin()->halfRect(SpinButton::Upper).center());
-    }
+    void next() { click_half(w->spin(), SpinButton::Lower); }
+    void previous() { click_half(w->spin(), SpinButton::Upper); }
 
     // Opens the menu with the "Menu" button and types the access letters of `keys`.
     bool choose(const QList<Qt::Key>& keys)
@@ -28,8 +21,8 @@ class TestCommandMenu : public QObject {
             for (Qt::Key key : keys)
                 QTest::keyClick(QApplication::activePopupWidget(), key);
         });
-        QTest::mousePress(w->panel("Panel5"), Qt::LeftButton);
-        QTest::mouseRelease(w->panel("Panel5"), Qt::LeftButton);
+        QTest::mousePress(w->button("Panel5"), Qt::LeftButton);
+        QTest::mouseRelease(w->button("Panel5"), Qt::LeftButton);
         return driver.seen();
     }
 
@@ -89,13 +82,13 @@ private slots:
     void menuButtonOpensAboveTheBottomBar()
     {
         QFETCH(int, button);
-        BevelPanel* button_panel = w->panel("Panel5");
+        PanelButton* button_panel = w->button("Panel5");
         QPoint at;
         QString color, font_color;
         ModalDriver driver(ModalDriver::Menu, [&](QWidget* shown) {
             at = shown->pos();
-            color = button_panel->color();
-            font_color = button_panel->fontColor();
+            color = vcl::name(button_panel->color());
+            font_color = vcl::name(button_panel->fontColor());
             QTest::keyClick(shown, Qt::Key_Escape);
         });
         QTest::mousePress(button_panel, Qt::MouseButton(button));
@@ -103,8 +96,8 @@ private slots:
         QCOMPARE(at, w->form->mapToGlobal(QPoint(416, 148)));
         QCOMPARE(color, QString("clHighlight"));
         QCOMPARE(font_color, QString("clHighlightText"));
-        QCOMPARE(button_panel->color(), QString("clBtnFace"));
-        QCOMPARE(button_panel->fontColor(), QString("clBlack"));
+        QCOMPARE(vcl::name(button_panel->color()), QString("clBtnFace"));
+        QCOMPARE(vcl::name(button_panel->fontColor()), QString("clBlack"));
         QTest::mouseRelease(button_panel, Qt::MouseButton(button));
     }
 
@@ -120,7 +113,7 @@ private slots:
         QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), message(1202));
         QVERIFY(!menu()->isVisible());
-        QCOMPARE(w->panel("PanelCopia")->color(), QString("clBtnFace"));
+        QCOMPARE(vcl::name(w->button("PanelCopia")->color()), QString("clBtnFace"));
         QCOMPARE(w->memo()->text(), message(1202));
     }
 

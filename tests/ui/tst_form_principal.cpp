@@ -15,8 +15,8 @@ class TestFormPrincipal : public QObject {
 
     std::unique_ptr<Windows> w;
 
-    SpinButton* spin() const { return component<SpinButton>(w->form.get(), "SpinButton1"); }
-    QPoint half(SpinButton::Half h) const { return spin()->halfRect(h).center(); }
+    SpinButton* spin() const { return w->spin(); }
+    void next() const { click_half(spin(), SpinButton::Lower); }
 
 private slots:
     void init() { w = std::make_unique<Windows>(); }
@@ -69,28 +69,29 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("color");
         QTest::addColumn<QString>("fontColor");
-        using B = BevelPanel;
-        QTest::newRow("Panel6") << "Panel6" << int(B::Lowered) << int(B::Lowered) << 0 << ""
-                                << "#ff8000"
+        namespace B = vcl;
+        QTest::newRow("Panel6") << "Panel6" << int(B::bvLowered) << int(B::bvLowered) << 0 << ""
+                                << "clOrange"
                                 << "clWindowText";
-        QTest::newRow("Panel1") << "Panel1" << int(B::Raised) << int(B::Lowered) << 0 << ""
+        QTest::newRow("Panel1") << "Panel1" << int(B::bvRaised) << int(B::bvLowered) << 0 << ""
                                 << "clBtnFace"
                                 << "clWindowText";
-        QTest::newRow("Panel3") << "Panel3" << int(B::Raised) << int(B::None) << 1 << ""
+        QTest::newRow("Panel3") << "Panel3" << int(B::bvRaised) << int(B::bvNone) << 1 << ""
                                 << "clBtnFace"
                                 << "clWindowText";
         QTest::newRow("StatusLine")
-            << "StatusLine" << int(B::Lowered) << int(B::None) << 1 << "F1 = Ajuda"
+            << "StatusLine" << int(B::bvLowered) << int(B::bvNone) << 1 << "F1 = Ajuda"
             << "clBtnFace"
             << "clBlack";
         QTest::newRow("PanelCopia")
-            << "PanelCopia" << int(B::Lowered) << int(B::Raised) << 0 << "Copiar"
+            << "PanelCopia" << int(B::bvLowered) << int(B::bvRaised) << 0 << "Copiar"
             << "clBtnFace"
             << "clBlack";
-        QTest::newRow("Panel5") << "Panel5" << int(B::Lowered) << int(B::Raised) << 0 << "Menu"
+        QTest::newRow("Panel5") << "Panel5" << int(B::bvLowered) << int(B::bvRaised) << 0 << "Menu"
                                 << "clBtnFace"
                                 << "clBlack";
-        QTest::newRow("Panel2") << "Panel2" << int(B::Lowered) << int(B::Raised) << 0 << "Fechar"
+        QTest::newRow("Panel2") << "Panel2" << int(B::bvLowered) << int(B::bvRaised) << 0
+                                << "Fechar"
                                 << "clBtnFace"
                                 << "clBlack";
     }
@@ -103,17 +104,17 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, color);
         QFETCH(QString, fontColor);
-        const BevelPanel* p = w->panel(qPrintable(name));
-        QCOMPARE(int(p->bevelOuter()), outer);
-        QCOMPARE(int(p->bevelInner()), inner);
-        QCOMPARE(p->bevelWidth(), 1);
-        QCOMPARE(p->borderWidth(), border);
-        QCOMPARE(p->caption(), caption);
-        QCOMPARE(p->color(), color);
-        QCOMPARE(p->fontColor(), fontColor);
+        const PanelView p = panel_view(w->form.get(), qPrintable(name));
+        QCOMPARE(int(p.look.bevel_outer), outer);
+        QCOMPARE(int(p.look.bevel_inner), inner);
+        QCOMPARE(p.look.bevel_width, 1);
+        QCOMPARE(p.look.border_width, border);
+        QCOMPARE(p.caption, caption);
+        QCOMPARE(vcl::name(p.look.color), color);
+        QCOMPARE(vcl::name(p.look.font_color), fontColor);
         if (!caption.isEmpty()) {
-            QCOMPARE(p->font().pixelSize(), 13);
-            QVERIFY(p->font().bold());
+            QCOMPARE(p.font.pixelSize(), 13);
+            QVERIFY(p.font.bold());
         }
     }
 
@@ -153,13 +154,13 @@ private slots:
         QCOMPARE(w->memo()->text(), message(401));
 
         for (int expected : { 402, 403, 403 }) {
-            QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+            next();
             QCOMPARE(w->memo()->text(), message(expected));
         }
-        QTest::mouseClick(w->panel("PanelCopia"), Qt::LeftButton);
+        QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), message(403));
 
-        QTest::mouseClick(w->panel("Panel2"), Qt::LeftButton);
+        QTest::mouseClick(w->button("Panel2"), Qt::LeftButton);
         QVERIFY(!w->form->isVisible());
     }
 
@@ -167,7 +168,7 @@ private slots:
     {
         Outline* outline = w->outline();
         click_row(outline, "Amizade");
-        QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        next();
         QCOMPARE(w->memo()->text(), message(1202));
         click_row(outline, "Amizade");
         QCOMPARE(w->memo()->text(), message(1201));
@@ -243,7 +244,7 @@ private slots:
     {
         Outline* outline = w->outline();
         click_row(outline, "Páscoa");
-        QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        next();
         QSignalSpy clicks(outline, &Outline::click);
         outline->fullExpand();
         QCOMPARE(clicks.count(), 1);
@@ -268,29 +269,29 @@ private slots:
     {
         click_row(w->outline(), "Amizade");
         QGuiApplication::clipboard()->setText("antes");
-        BevelPanel* copia = w->panel("PanelCopia");
+        PanelButton* copia = w->button("PanelCopia");
         QTest::mousePress(copia, Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(copia->color(), QString("clHighlight"));
-        QCOMPARE(copia->fontColor(), QString("clHighlightText"));
+        QCOMPARE(vcl::name(copia->color()), QString("clHighlight"));
+        QCOMPARE(vcl::name(copia->fontColor()), QString("clHighlightText"));
         QTest::mouseRelease(copia, Qt::LeftButton, {}, QPoint(-30, 10));
-        QCOMPARE(copia->color(), QString("clBtnFace"));
-        QCOMPARE(copia->fontColor(), QString("clBlack"));
+        QCOMPARE(vcl::name(copia->color()), QString("clBtnFace"));
+        QCOMPARE(vcl::name(copia->fontColor()), QString("clBlack"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
     }
 
     void copiarCopiesWhileHighlighted()
     {
         click_row(w->outline(), "Amizade");
-        BevelPanel* copia = w->panel("PanelCopia");
+        PanelButton* copia = w->button("PanelCopia");
         QString color_during_copy;
         QObject watch;
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch,
-            [&] { color_during_copy = copia->color(); });
+            [&] { color_during_copy = vcl::name(copia->color()); });
         QTest::mouseClick(copia, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(),
             QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
         QCOMPARE(color_during_copy, QString("clHighlight"));
-        QCOMPARE(copia->color(), QString("clBtnFace"));
+        QCOMPARE(vcl::name(copia->color()), QString("clBtnFace"));
         QCOMPARE(w->memo()->text(), message(1201));
         QVERIFY(!w->memo()->textCursor().hasSelection() || !w->memo()->hasFocus());
     }
@@ -298,7 +299,7 @@ private slots:
     void copyingNothingLeavesTheClipboard()
     {
         QGuiApplication::clipboard()->setText("antes");
-        QTest::mouseClick(w->panel("PanelCopia"), Qt::LeftButton);
+        QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
     }
 
@@ -312,10 +313,11 @@ private slots:
         QList<qint64> repeats;
         connect(spin(), &SpinButton::downClick, w->form.get(), [&] { repeats << held.elapsed(); });
         held.start();
-        QTest::mousePress(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        QAbstractButton* lower = spin()->button(SpinButton::Lower);
+        QTest::mousePress(lower, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(w->memo()->text(), message(2009), 5000);
         QTest::qWait(300); // held on at the end: nothing changes
-        QTest::mouseRelease(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        QTest::mouseRelease(lower, Qt::LeftButton);
         QCOMPARE(w->memo()->text(), message(2009));
         QCOMPARE(w->form->browser().mensagem_atual(), 2009);
 
@@ -328,9 +330,11 @@ private slots:
     void arrowsClickOnlyOnTheHalfPressed()
     {
         pick(w->outline(), "Dia das Mães");
-        QTest::mousePress(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
-        QTest::mouseMove(spin(), half(SpinButton::Upper));
-        QTest::mouseRelease(spin(), Qt::LeftButton, {}, half(SpinButton::Upper));
+        using H = SpinButton::Half;
+        QAbstractButton* lower = spin()->button(H::Lower);
+        QTest::mousePress(lower, Qt::LeftButton, {}, on_half(spin(), H::Lower, H::Lower));
+        QTest::mouseMove(lower, on_half(spin(), H::Lower, H::Upper));
+        QTest::mouseRelease(lower, Qt::LeftButton, {}, on_half(spin(), H::Lower, H::Upper));
         QCOMPARE(w->memo()->text(), message(701));
 
         spin()->setFocus();
@@ -382,24 +386,35 @@ private slots:
         Outline* outline = w->outline();
         QAccessibleInterface* list = QAccessible::queryAccessibleInterface(outline);
         QVERIFY(list);
-        QCOMPARE(list->role(), QAccessible::List);
+        QAccessibleTableInterface* rows = list->tableInterface();
+        QVERIFY(rows);
+        const auto row = [rows](int n) { return rows->cellAt(n, 0); };
+        QCOMPARE(list->role(), QAccessible::Tree);
         QCOMPARE(list->text(QAccessible::Name), QString("Assuntos"));
-        QCOMPARE(list->childCount(), 12);
-        QCOMPARE(list->child(0)->text(QAccessible::Name), QString("Amizade"));
-        QVERIFY(list->child(0)->state().selected);
-        QCOMPARE(list->focusChild(), list->child(0));
+        QCOMPARE(rows->rowCount(), 12);
+        QCOMPARE(row(0)->text(QAccessible::Name), QString("Amizade"));
+        QVERIFY(row(0)->state().selected);
+        QCOMPARE(list->focusChild()->text(QAccessible::Name), QString("Amizade"));
+        QCOMPARE(list->indexOfChild(list->focusChild()), list->indexOfChild(row(0)));
 
         QTest::keyClick(outline, Qt::Key_Down);
-        QAccessibleInterface* group = list->child(1);
+        QAccessibleInterface* group = row(1);
         QCOMPARE(group->text(QAccessible::Name), QString("Aniversário"));
-        QVERIFY(group->state().selected && group->state().focused && group->state().collapsed);
-        QVERIFY(!list->child(0)->state().selected);
+        QVERIFY(group->state().selected && group->state().focused);
+        QVERIFY(group->state().expandable && !group->state().expanded); // closed
+        QVERIFY(!row(0)->state().selected);
         QTest::keyClick(outline, Qt::Key_Plus);
-        QCOMPARE(list->childCount(), 14);
-        QVERIFY(group->state().expanded);
-        QCOMPARE(list->child(2)->text(QAccessible::Name), QString("de Casamento"));
-        QCOMPARE(list->indexOfChild(list->child(2)), 2);
+        QCOMPARE(rows->rowCount(), 14);
+        QVERIFY(row(1)->state().expanded);
+        QCOMPARE(row(2)->text(QAccessible::Name), QString("de Casamento"));
+        QCOMPARE(list->indexOfChild(row(2)), list->indexOfChild(row(1)) + 1);
         QCOMPARE(outline->accessibleDescription(), QString("Aniversário, aberto"));
+
+        // A point left of the list is not on any of its rows.
+        const QPoint on_first = outline->viewport()->mapToGlobal(row_point(outline, 0));
+        QCOMPARE(
+            list->childAt(on_first.x(), on_first.y())->text(QAccessible::Name), QString("Amizade"));
+        QCOMPARE(list->childAt(on_first.x() - 300, on_first.y()), nullptr);
     }
 
     // A failing handler shows one "erro" box and leaves everything as it was.
@@ -427,8 +442,8 @@ private slots:
             QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
         });
         // Two failures in a row give one box.
-        QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
-        QTest::mouseClick(spin(), Qt::LeftButton, {}, half(SpinButton::Lower));
+        next();
+        next();
         QTRY_VERIFY(driver.seen());
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(text, QString("erro"));

@@ -12,6 +12,7 @@
 #include "message_catalogue.h"
 #include "notebook.h"
 #include "outline.h"
+#include "spin_button.h"
 #include "vcl.h"
 
 #include <QtTest>
@@ -74,6 +75,32 @@ inline void pick(Outline* outline, const QString& full_path)
     if (outline->rowOf(node) < 0 && parent >= 0)
         double_click_row(outline, vcl::from_ansi(outline->lines().full_path(parent)));
     click_row(outline, full_path);
+}
+
+// A press on one half of the arrows goes to that half's button; `at` is where on the control.
+inline QPoint on_half(SpinButton* spin, SpinButton::Half pressed, SpinButton::Half at)
+{
+    return spin->button(pressed)->mapFrom(spin, spin->halfRect(at).center());
+}
+
+inline void click_half(SpinButton* spin, SpinButton::Half half)
+{
+    QTest::mouseClick(spin->button(half), Qt::LeftButton, {}, on_half(spin, half, half));
+}
+
+// The look of a plain panel or of a panel button, with its caption and font.
+struct PanelView {
+    vcl::PanelLook look;
+    QString caption;
+    QFont font;
+};
+
+inline PanelView panel_view(QObject* window, const char* name)
+{
+    if (auto* button = window->findChild<PanelButton*>(name))
+        return { button->look(), button->caption(), button->font() };
+    const BevelPanel* panel = component<BevelPanel>(window, name);
+    return { panel->look(), panel->caption(), panel->font() };
 }
 
 // Bounds tables: each row a component, the parent it must sit in, and its rectangle there.
@@ -171,6 +198,8 @@ struct Windows {
     Outline* outline() const { return component<Outline>(form.get(), "Outline1"); }
     Memo* memo() const { return component<Memo>(form.get(), "Memo1"); }
     BevelPanel* panel(const char* name) const { return component<BevelPanel>(form.get(), name); }
+    PanelButton* button(const char* name) const { return component<PanelButton>(form.get(), name); }
+    SpinButton* spin() const { return component<SpinButton>(form.get(), "SpinButton1"); }
     QString status() const { return panel("StatusLine")->caption(); }
 };
 

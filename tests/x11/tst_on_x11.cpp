@@ -46,7 +46,7 @@ private slots:
     void anotherProgramPastesTheAccentedMessage()
     {
         click_row(w->outline(), "Amizade");
-        QTest::mouseClick(w->panel("PanelCopia"), Qt::LeftButton);
+        QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
         const QByteArray pasted = run("xclip", { "-o", "-selection", "clipboard" });
         QCOMPARE(pasted,
             QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.").toUtf8());
@@ -64,7 +64,7 @@ private slots:
 
     void copiarShowsTheHighlightWhilePressed()
     {
-        BevelPanel* copia = w->panel("PanelCopia");
+        PanelButton* copia = w->button("PanelCopia");
         const QPalette& pal = copia->palette();
         const QPoint face(5, 14); // inside both bevels, left of the caption
         QTRY_COMPARE(pixel(copia, face), pal.color(QPalette::Button));

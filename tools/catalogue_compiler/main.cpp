@@ -7,6 +7,8 @@
 // one TAB per level, leaves followed by "<TAB><first>-<last>". Both UTF-8; '#' lines and blank
 // lines are ignored in the catalogue. Faults are reported as "file:line: what" on stderr.
 
+#include "types.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -208,18 +210,10 @@ std::optional<std::pair<long, long>> parse_range(const std::string& s)
     return std::pair { *first, *last };
 }
 
-std::string join(const std::vector<std::string>& parts)
-{
-    std::string joined;
-    for (const auto& part : parts)
-        joined += (joined.empty() ? "" : " \\ ") + part;
-    return joined;
-}
-
 std::vector<Subject> read_subjects(const std::string& file)
 {
     std::vector<Subject> subjects;
-    // Full path of the previous line, one text per level, in both encodings.
+    // Full paths of the last subject seen at each level, in both encodings.
     std::vector<std::string> path;
     std::vector<std::string> path_utf8;
     const auto lines = read_lines(file);
@@ -255,11 +249,11 @@ std::vector<Subject> read_subjects(const std::string& file)
             continue;
         subject.text = *text;
         path.resize(depth);
-        path.push_back(*text);
         path_utf8.resize(depth);
-        path_utf8.push_back(rest);
-        subject.full_path = join(path);
-        subject.full_path_utf8 = join(path_utf8);
+        subject.full_path = cartivo::join_path(depth ? path.back() : "", *text);
+        subject.full_path_utf8 = cartivo::join_path(depth ? path_utf8.back() : "", rest);
+        path.push_back(subject.full_path);
+        path_utf8.push_back(subject.full_path_utf8);
         subjects.push_back(subject);
     }
     return subjects;
@@ -335,8 +329,8 @@ std::string generate(const std::map<long, Entry>& catalogue, const std::vector<S
     out << "};\n\nconst SubjectLine subject_table[] = {\n";
     for (const Subject& s : subjects) {
         const auto [first, last] = s.range.value_or(std::pair { 0L, 0L });
-        out << "    { " << s.depth << ", " << c_literal(s.text) << ", " << c_literal(s.full_path)
-            << ", { " << first << ", " << last << " } },\n";
+        out << "    { " << s.depth << ", " << c_literal(s.text) << ", { " << first << ", " << last
+            << " } },\n";
     }
     out << "};\n\n} // namespace\n\n"
         << "const std::span<const CatalogueEntry> catalogue { catalogue_table };\n"

@@ -1,89 +1,9 @@
 #include "bevel_panel.h"
 
-#include "vcl.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
-BevelPanel::BevelPanel(QWidget* parent)
-    : QWidget(parent)
-{
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void BevelPanel::setBevelOuter(Bevel bevel)
-{
-    bevel_outer_ = bevel;
-    relayout();
-}
-
-void BevelPanel::setBevelInner(Bevel bevel)
-{
-    bevel_inner_ = bevel;
-    relayout();
-}
-
-void BevelPanel::setBevelWidth(int width)
-{
-    bevel_width_ = width;
-    relayout();
-}
-
-void BevelPanel::setBorderWidth(int width)
-{
-    border_width_ = width;
-    relayout();
-}
-
-void BevelPanel::setCaption(const QString& caption)
-{
-    caption_ = caption;
-    setAccessibleName(caption.trimmed()); // also tells screen readers of the change
-    update();
-}
-
-void BevelPanel::setColor(const QString& color)
-{
-    color_ = color;
-    update();
-}
-
-void BevelPanel::setFontColor(const QString& color)
-{
-    font_color_ = color;
-    update();
-}
-
-void BevelPanel::setFontHeight(int height)
-{
-    font_height_ = height;
-    setFont(vcl::with_height(font(), height));
-}
-
-QRect BevelPanel::clientArea() const
-{
-    const int inset = (bevel_outer_ != None ? bevel_width_ : 0) + border_width_
-        + (bevel_inner_ != None ? bevel_width_ : 0);
-    return rect().adjusted(inset, inset, -inset, -inset);
-}
-
-void BevelPanel::relayout()
-{
-    vcl::align_children(this, clientArea());
-    update();
-}
-
-void BevelPanel::resizeEvent(QResizeEvent*)
-{
-    vcl::align_children(this, clientArea());
-}
-
-void BevelPanel::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
-        update();
-    QWidget::changeEvent(event);
-}
+namespace vcl {
 
 // Light on the top and left edges and shadow on the bottom and right for a raised bevel, the
 // other way round for a lowered one; each ring shrinks the rectangle by one pixel.
@@ -98,41 +18,165 @@ static void frame3d(QPainter& painter, QRect& r, const QColor& top, const QColor
     }
 }
 
-void BevelPanel::paintEvent(QPaintEvent*)
+void PanelLook::paint(QWidget& widget, const QString& caption) const
 {
-    QPainter painter(this);
-    const QPalette& pal = palette();
-    const QColor face = vcl::color(color_, pal);
+    QPainter painter(&widget);
+    const QPalette& pal = widget.palette();
+    const QColor face = resolve(color, pal);
     const QColor light = pal.color(QPalette::Light);
     const QColor shadow = pal.color(QPalette::Dark);
-    QRect r = rect();
+    QRect r = widget.rect();
     const auto bevel = [&](Bevel b) {
-        if (b != None)
-            frame3d(painter, r, b == Raised ? light : shadow, b == Raised ? shadow : light,
-                bevel_width_);
+        if (b != bvNone)
+            frame3d(painter, r, b == bvRaised ? light : shadow, b == bvRaised ? shadow : light,
+                bevel_width);
     };
-    bevel(bevel_outer_);
-    frame3d(painter, r, face, face, border_width_);
-    bevel(bevel_inner_);
+    bevel(bevel_outer);
+    frame3d(painter, r, face, face, border_width);
+    bevel(bevel_inner);
     painter.fillRect(r, face);
-    if (!caption_.isEmpty()) {
-        painter.setPen(vcl::color(font_color_, pal));
-        painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+    if (!caption.isEmpty()) {
+        painter.setPen(ink(font_color, face, pal, QPalette::ButtonText));
+        painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, caption);
     }
 }
 
-void BevelPanel::mousePressEvent(QMouseEvent* event)
+} // namespace vcl
+
+BevelPanel::BevelPanel(QWidget* parent)
+    : QWidget(parent)
 {
-    left_pressed_ = event->button() == Qt::LeftButton;
-    emit mouseDown(event->button());
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void BevelPanel::mouseReleaseEvent(QMouseEvent* event)
+void BevelPanel::setBevelOuter(vcl::Bevel bevel)
 {
-    const bool inside = rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton && left_pressed_ && inside)
-        emit click();
+    look_.bevel_outer = bevel;
+    update();
+}
+
+void BevelPanel::setBevelInner(vcl::Bevel bevel)
+{
+    look_.bevel_inner = bevel;
+    update();
+}
+
+void BevelPanel::setBorderWidth(int width)
+{
+    look_.border_width = width;
+    update();
+}
+
+void BevelPanel::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    setAccessibleName(caption.trimmed()); // also tells screen readers of the change
+    update();
+}
+
+void BevelPanel::setColor(vcl::Color color)
+{
+    look_.color = color;
+    update();
+}
+
+void BevelPanel::setFontColor(vcl::Color color)
+{
+    look_.font_color = color;
+    update();
+}
+
+void BevelPanel::setFontHeight(int height)
+{
+    font_height_ = height;
+    setFont(vcl::with_height(font(), height));
+}
+
+void BevelPanel::paintEvent(QPaintEvent*)
+{
+    look_.paint(*this, caption_);
+}
+
+PanelButton::PanelButton(QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PanelButton::setBevelOuter(vcl::Bevel bevel)
+{
+    look_.bevel_outer = bevel;
+    update();
+}
+
+void PanelButton::setBevelInner(vcl::Bevel bevel)
+{
+    look_.bevel_inner = bevel;
+    update();
+}
+
+void PanelButton::setColor(vcl::Color color)
+{
+    look_.color = color;
+    update();
+}
+
+void PanelButton::setFontColor(vcl::Color color)
+{
+    look_.font_color = color;
+    update();
+}
+
+void PanelButton::setFontHeight(int height)
+{
+    font_height_ = height;
+    setFont(vcl::with_height(font(), height));
+}
+
+void PanelButton::paintEvent(QPaintEvent*)
+{
+    look_.paint(*this, text());
+}
+
+// The button's own press goes first, so that a handler that opens a menu finds it down and the
+// menu's end of presses releases it.
+void PanelButton::mousePressEvent(QMouseEvent* event)
+{
+    held_ |= event->button();
     if (event->button() == Qt::LeftButton)
-        left_pressed_ = false;
+        QAbstractButton::mousePressEvent(event);
+    emit mouseDown(event->button());
+    event->accept();
+}
+
+void PanelButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!(held_ & event->button())) {
+        event->ignore(); // its press was lost, or was not ours
+        return;
+    }
+    held_ &= ~event->button();
+    if (event->button() == Qt::LeftButton)
+        QAbstractButton::mouseReleaseEvent(event);
     emit mouseUp(event->button());
+}
+
+bool PanelButton::event(QEvent* event)
+{
+    const int type = event->type();
+    if (type == QEvent::WindowBlocked || type == QEvent::Hide || type == vcl::press_lost_event())
+        endPresses();
+    return QAbstractButton::event(event);
+}
+
+void PanelButton::endPresses()
+{
+    setDown(false);
+    for (const Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
+        if (held_ & button) {
+            held_ &= ~button;
+            emit mouseUp(button);
+        }
+    }
 }

@@ -1,70 +1,113 @@
 #pragma once
 
+#include "vcl.h"
+
+#include <QAbstractButton>
 #include <QWidget>
 
-// A 3-D panel: outer bevel, border, inner bevel, then a face in its colour with a centred
-// caption. Children marked with an "align" property fill its client area. As a panel button it
-// reports mouseDown and mouseUp for any button, and click for a left press released inside,
-// before that mouseUp.
+namespace vcl {
+
+// How an old 3-D panel looks: outer bevel, border, inner bevel, then a face in its colour with a
+// centred caption in the font colour.
+struct PanelLook {
+    Bevel bevel_outer = bvRaised;
+    Bevel bevel_inner = bvNone;
+    int bevel_width = 1;
+    int border_width = 0;
+    Color color = clBtnFace;
+    Color font_color = clWindowText;
+
+    void paint(QWidget& widget, const QString& caption) const;
+};
+
+} // namespace vcl
+
+// A plain panel: the face and bevels, and a caption that screen readers also hear.
 class BevelPanel : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(Bevel bevelOuter READ bevelOuter WRITE setBevelOuter)
-    Q_PROPERTY(Bevel bevelInner READ bevelInner WRITE setBevelInner)
-    Q_PROPERTY(int bevelWidth READ bevelWidth WRITE setBevelWidth)
+    Q_PROPERTY(vcl::Bevel bevelOuter READ bevelOuter WRITE setBevelOuter)
+    Q_PROPERTY(vcl::Bevel bevelInner READ bevelInner WRITE setBevelInner)
     Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth)
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
-    Q_PROPERTY(QString color READ color WRITE setColor)
-    Q_PROPERTY(QString fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(vcl::Color color READ color WRITE setColor)
+    Q_PROPERTY(vcl::Color fontColor READ fontColor WRITE setFontColor)
     Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
 
 public:
-    enum Bevel { None, Lowered, Raised };
-    Q_ENUM(Bevel)
-
     explicit BevelPanel(QWidget* parent = nullptr);
 
-    Bevel bevelOuter() const { return bevel_outer_; }
-    void setBevelOuter(Bevel bevel);
-    Bevel bevelInner() const { return bevel_inner_; }
-    void setBevelInner(Bevel bevel);
-    int bevelWidth() const { return bevel_width_; }
-    void setBevelWidth(int width);
-    int borderWidth() const { return border_width_; }
+    const vcl::PanelLook& look() const { return look_; }
+    vcl::Bevel bevelOuter() const { return look_.bevel_outer; }
+    void setBevelOuter(vcl::Bevel bevel);
+    vcl::Bevel bevelInner() const { return look_.bevel_inner; }
+    void setBevelInner(vcl::Bevel bevel);
+    int borderWidth() const { return look_.border_width; }
     void setBorderWidth(int width);
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
-    QString color() const { return color_; }
-    void setColor(const QString& color);
-    QString fontColor() const { return font_color_; }
-    void setFontColor(const QString& color);
+    vcl::Color color() const { return look_.color; }
+    void setColor(vcl::Color color);
+    vcl::Color fontColor() const { return look_.font_color; }
+    void setFontColor(vcl::Color color);
     int fontHeight() const { return font_height_; }
     void setFontHeight(int height);
 
-    // What is left inside the bevels and the border.
-    QRect clientArea() const;
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    vcl::PanelLook look_;
+    QString caption_;
+    int font_height_ = 0;
+};
+
+// A panel that is a button: it takes no keyboard focus and keeps the panel's look; its colours
+// change only through its handlers. mouseDown and mouseUp come for any mouse button, clicked
+// for a left press released inside, before that mouseUp. A press lost to a menu or a modal
+// window ends with mouseUp and no click.
+class PanelButton : public QAbstractButton {
+    Q_OBJECT
+    Q_PROPERTY(vcl::Bevel bevelOuter READ bevelOuter WRITE setBevelOuter)
+    Q_PROPERTY(vcl::Bevel bevelInner READ bevelInner WRITE setBevelInner)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(vcl::Color color READ color WRITE setColor)
+    Q_PROPERTY(vcl::Color fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
+
+public:
+    explicit PanelButton(QWidget* parent = nullptr);
+
+    const vcl::PanelLook& look() const { return look_; }
+    vcl::Bevel bevelOuter() const { return look_.bevel_outer; }
+    void setBevelOuter(vcl::Bevel bevel);
+    vcl::Bevel bevelInner() const { return look_.bevel_inner; }
+    void setBevelInner(vcl::Bevel bevel);
+    QString caption() const { return text(); }
+    void setCaption(const QString& caption) { setText(caption); }
+    vcl::Color color() const { return look_.color; }
+    void setColor(vcl::Color color);
+    vcl::Color fontColor() const { return look_.font_color; }
+    void setFontColor(vcl::Color color);
+    int fontHeight() const { return font_height_; }
+    void setFontHeight(int height);
+
+    // The mouse buttons pressed on it whose release has not come yet.
+    Qt::MouseButtons held() const { return held_; }
 
 signals:
     void mouseDown(Qt::MouseButton button);
     void mouseUp(Qt::MouseButton button);
-    void click();
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
-    void relayout();
+    void endPresses();
 
-    Bevel bevel_outer_ = Raised;
-    Bevel bevel_inner_ = None;
-    int bevel_width_ = 1;
-    int border_width_ = 0;
-    QString caption_;
-    QString color_ = "clBtnFace";
-    QString font_color_ = "clWindowText";
+    vcl::PanelLook look_;
     int font_height_ = 0;
-    bool left_pressed_ = false;
+    Qt::MouseButtons held_;
 };

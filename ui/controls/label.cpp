@@ -1,6 +1,6 @@
 #include "label.h"
 
-#include "vcl.h"
+#include <QEvent>
 
 Label::Label(QWidget* parent)
     : QLabel(parent)
@@ -8,13 +8,13 @@ Label::Label(QWidget* parent)
     applyColors();
 }
 
-void Label::setColor(const QString& color)
+void Label::setColor(vcl::Color color)
 {
     color_ = color;
     applyColors();
 }
 
-void Label::setFontColor(const QString& color)
+void Label::setFontColor(vcl::Color color)
 {
     font_color_ = color;
     applyColors();
@@ -26,12 +26,24 @@ void Label::setFontHeight(int height)
     setFont(vcl::with_height(font(), height));
 }
 
+void Label::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        && !applying_colors_)
+        applyColors();
+}
+
+// The scheme's colours come from the parent: this widget's own palette holds the last ones.
 void Label::applyColors()
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, vcl::color(font_color_, pal));
-    if (!color_.isEmpty())
-        pal.setColor(QPalette::Window, vcl::color(color_, pal));
-    setAutoFillBackground(!color_.isEmpty());
+    applying_colors_ = true;
+    QPalette pal = parentWidget() ? parentWidget()->palette() : QPalette();
+    const QColor face = color_ ? vcl::resolve(*color_, pal) : pal.color(QPalette::Window);
+    pal.setColor(QPalette::WindowText, vcl::ink(font_color_, face, pal, QPalette::WindowText));
+    if (color_)
+        pal.setColor(QPalette::Window, face);
+    setAutoFillBackground(bool(color_));
     setPalette(pal);
+    applying_colors_ = false;
 }

@@ -1,28 +1,38 @@
 #pragma once
 
+#include "vcl.h"
+
 #include <QLabel>
 
-// A caption on its parent's face (transparent) or on a face of its own colour.
+#include <optional>
+
+// A caption on its parent's face (transparent) or on a face of its own colour; its colours
+// follow a change of the colour scheme.
 class Label : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString color READ color WRITE setColor)
-    Q_PROPERTY(QString fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(vcl::Color color READ color WRITE setColor)
+    Q_PROPERTY(vcl::Color fontColor READ fontColor WRITE setFontColor)
     Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
 
 public:
     explicit Label(QWidget* parent = nullptr);
 
-    QString color() const { return color_; } // empty: transparent
-    void setColor(const QString& color);
-    QString fontColor() const { return font_color_; }
-    void setFontColor(const QString& color);
+    vcl::Color color() const { return color_.value_or(vcl::clBtnFace); }
+    void setColor(vcl::Color color);
+    bool isTransparent() const { return !color_; }
+    vcl::Color fontColor() const { return font_color_; }
+    void setFontColor(vcl::Color color);
     int fontHeight() const { return font_height_; }
     void setFontHeight(int height);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyColors();
 
-    QString color_;
-    QString font_color_ = "clWindowText";
+    std::optional<vcl::Color> color_; // none: transparent
+    vcl::Color font_color_ = vcl::clWindowText;
+    bool applying_colors_ = false;
     int font_height_ = 0;
 };

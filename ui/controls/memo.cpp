@@ -1,7 +1,5 @@
 #include "memo.h"
 
-#include "vcl.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTextBlock>
@@ -22,13 +20,13 @@ Memo::Memo(QWidget* parent)
     applyColors();
 }
 
-void Memo::setColor(const QString& color)
+void Memo::setColor(vcl::Color color)
 {
     color_ = color;
     applyColors();
 }
 
-void Memo::setFontColor(const QString& color)
+void Memo::setFontColor(vcl::Color color)
 {
     font_color_ = color;
     applyColors();
@@ -79,15 +77,26 @@ void Memo::copyToClipboard()
         QGuiApplication::clipboard()->setText(selected);
 }
 
+void Memo::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
+        && !applying_colors_)
+        applyColors();
+}
+
+// The scheme's colours come from the parent: this widget's own palette holds the last ones.
 void Memo::applyColors()
 {
-    QPalette pal = palette();
-    const QColor face = vcl::color(color_, pal);
-    const QColor ink = vcl::color(font_color_, pal);
+    applying_colors_ = true;
+    QPalette pal = parentWidget() ? parentWidget()->palette() : QPalette();
+    const QColor face = vcl::resolve(color_, pal);
+    const QColor ink = vcl::ink(font_color_, face, pal, QPalette::Text);
     pal.setColor(QPalette::Base, face);
     pal.setColor(QPalette::Text, ink);
     // Out of focus the selection looks like plain text, as the old edit controls showed it.
     pal.setColor(QPalette::Inactive, QPalette::Highlight, face);
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, ink);
     setPalette(pal);
+    applying_colors_ = false;
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "vcl.h"
+
 #include <QTextEdit>
 
 // A read-only text area that centres and wraps its text on a plain face, with an always-shown
-// vertical scroll bar. Its selection shows only while it has the focus.
+// vertical scroll bar. Its selection shows only while it has the focus. Its colours follow a
+// change of the colour scheme.
 class Memo : public QTextEdit {
     Q_OBJECT
-    Q_PROPERTY(QString color READ color WRITE setColor)
-    Q_PROPERTY(QString fontColor READ fontColor WRITE setFontColor)
+    Q_PROPERTY(vcl::Color color READ color WRITE setColor)
+    Q_PROPERTY(vcl::Color fontColor READ fontColor WRITE setFontColor)
     Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
     Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment)
     Q_PROPERTY(QStringList lines READ lines WRITE setLines)
@@ -15,10 +18,10 @@ class Memo : public QTextEdit {
 public:
     explicit Memo(QWidget* parent = nullptr);
 
-    QString color() const { return color_; }
-    void setColor(const QString& color);
-    QString fontColor() const { return font_color_; }
-    void setFontColor(const QString& color);
+    vcl::Color color() const { return color_; }
+    void setColor(vcl::Color color);
+    vcl::Color fontColor() const { return font_color_; }
+    void setFontColor(vcl::Color color);
     int fontHeight() const { return font_height_; }
     void setFontHeight(int height);
     Qt::Alignment alignment() const { return alignment_; }
@@ -35,11 +38,15 @@ public:
     // clipboard as it was.
     void copyToClipboard();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void applyColors();
 
-    QString color_ = "clWhite";
-    QString font_color_ = "clWindowText";
+    vcl::Color color_ = vcl::clWhite;
+    vcl::Color font_color_ = vcl::clWindowText;
+    bool applying_colors_ = false;
     int font_height_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeft;
 };

@@ -1,61 +1,199 @@
 #include "outline.h"
 
-#include "outline_accessible.h"
-#include "vcl.h"
-
-#include <QAccessible>
+#include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace {
-// Before any list exists: Qt keeps the first interface it makes for a widget.
-const bool accessible_factory_installed = [] {
-    QAccessible::installFactory(&OutlineAccessible::create);
-    return true;
-}();
 constexpr int cell = 16; // width of the picture cell and of each indentation step
 constexpr int text_margin = 2;
 }
 
+// The tree as Qt's views read it: an index's internal id is its node.
+class SubjectModel : public QAbstractItemModel {
+public:
+    SubjectModel(const cartivo::SubjectTree& tree, QObject* parent)
+        : QAbstractItemModel(parent)
+        , tree_(tree)
+    {
+    }
+
+    void reset()
+    {
+        beginResetModel();
+        top_.clear();
+        for (int n = 0; n < int(tree_.nodes().size()); ++n) {
+            if (tree_.nodes()[n].parent < 0)
+                top_.push_back(n);
+        }
+        endResetModel();
+    }
+
+    QModelIndex indexOf(int node) const
+    {
+        if (node < 0 || node >= int(tree_.nodes().size()))
+            return {};
+        const std::vector<int>& siblings = childrenOf(tree_.nodes()[node].parent);
+        const auto at = std::find(siblings.begin(), siblings.end(), node);
+        return createIndex(int(at - siblings.begin()), 0, quintptr(node));
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override
+    {
+        const std::vector<int>& children = childrenOf(parent.isValid() ? nodeOf(parent) : -1);
+        if (column != 0 || row < 0 || row >= int(children.size()))
+            return {};
+        return createIndex(row, 0, quintptr(children[row]));
+    }
+
+    QModelIndex parent(const QModelIndex& child) const override
+    {
+        return child.isValid() ? indexOf(tree_.nodes()[nodeOf(child)].parent) : QModelIndex();
+    }
+
+    int rowCount(const QModelIndex& parent) const override
+    {
+        if (parent.column() > 0)
+            return 0;
+        return int(childrenOf(parent.isValid() ? nodeOf(parent) : -1).size());
+    }
+
+    int columnCount(const QModelIndex&) const override { return 1; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || role != Qt::DisplayRole)
+            return {};
+        return vcl::from_ansi(tree_.nodes()[nodeOf(index)].text);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    static int nodeOf(const QModelIndex& index) { return int(index.internalId()); }
+
+private:
+    const std::vector<int>& childrenOf(int node) const
+    {
+        return node < 0 ? top_ : tree_.nodes()[node].children;
+    }
+
+    const cartivo::SubjectTree& tree_;
+    std::vector<int> top_;
+};
+
+namespace {
+
+// One row: the picture centred in its cell, then the text; only the text takes the highlight.
+class SubjectDelegate : public QStyledItemDelegate {
+public:
+    explicit SubjectDelegate(Outline* outline)
+        : QStyledItemDelegate(outline)
+        , outline_(outline)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override
+    {
+        const int node = Outline::nodeOf(index);
+        const auto& subject = outline_->lines().nodes()[node];
+        const QRect row = option.rect;
+        const int x = row.x() + (subject.level - 1) * cell;
+        const QPixmap& picture = outline_->pictureOf(node);
+        const QSizeF picture_size = picture.deviceIndependentSize();
+        painter->drawPixmap(QPointF(x + (cell - picture_size.width()) / 2,
+                                row.y() + (row.height() - picture_size.height()) / 2),
+            picture);
+
+        const QPalette& pal = outline_->palette();
+        const QColor face = vcl::resolve(outline_->color(), pal);
+        const QString text = index.data().toString();
+        painter->setFont(outline_->font());
+        const QRect text_rect(x + cell + 1, row.y(),
+            painter->fontMetrics().horizontalAdvance(text) + 2 * text_margin, row.height());
+        const bool highlighted = option.state & QStyle::State_Selected;
+        if (highlighted) {
+            painter->fillRect(text_rect, vcl::resolve(vcl::clHighlight, pal));
+            painter->setPen(vcl::resolve(vcl::clHighlightText, pal));
+        } else {
+            painter->setPen(vcl::ink(outline_->fontColor(), face, pal, QPalette::ButtonText));
+        }
+        painter->drawText(text_rect, Qt::AlignCenter | Qt::TextSingleLine, text);
+        // The mark sits just outside the highlight, on the list's own face.
+        if (highlighted && (option.state & QStyle::State_HasFocus))
+            vcl::draw_focus_mark(*painter, text_rect.adjusted(-1, 0, 1, 0), pal);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return QSize(outline_->viewport()->width(), outline_->itemHeight());
+    }
+
+private:
+    Outline* outline_;
+};
+
+} // namespace
+
 Outline::Outline(QWidget* parent)
-    : QAbstractScrollArea(parent)
+    : QTreeView(parent)
+    , model_(new SubjectModel(tree_, this))
 {
+    setModel(model_);
+    setItemDelegate(new SubjectDelegate(this));
+    setHeaderHidden(true);
+    setRootIsDecorated(false);
+    setIndentation(cell);
+    setUniformRowHeights(true);
+    setExpandsOnDoubleClick(false);
+    setAnimated(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     setAccessibleName("Assuntos");
-    connect(
-        verticalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
+    // Qt opens and closes rows by itself too (Left and Right keys, screen readers' actions).
+    for (auto signal : { &QTreeView::expanded, &QTreeView::collapsed })
+        connect(this, signal, this, [this] {
+            if (!showing_flags_)
+                followExpansionOfView();
+        });
 }
+
+Outline::~Outline() = default;
 
 void Outline::setLines(cartivo::SubjectTree tree)
 {
     tree_ = std::move(tree);
-    selected_ = tree_.nodes().empty() ? -1 : 0;
-    updateRows();
-    verticalScrollBar()->setValue(0);
-    announceSelection();
+    model_->reset();
+    showFlags();
+    setSelectedItem(0);
 }
 
 void Outline::setItemHeight(int height)
 {
     item_height_ = std::max(1, height);
-    updateRows();
+    doItemsLayout();
 }
 
-void Outline::setColor(const QString& color)
+void Outline::setColor(vcl::Color color)
 {
     color_ = color;
     viewport()->update();
 }
 
-void Outline::setFontColor(const QString& color)
+void Outline::setFontColor(vcl::Color color)
 {
     font_color_ = color;
     viewport()->update();
@@ -85,6 +223,36 @@ void Outline::setPictureLeaf(const QPixmap& picture)
     viewport()->update();
 }
 
+const QPixmap& Outline::pictureOf(int node) const
+{
+    const auto& subject = tree_.nodes()[node];
+    if (!subject.has_children())
+        return picture_leaf_;
+    return subject.expanded ? picture_open_ : picture_closed_;
+}
+
+QModelIndex Outline::indexOf(int node) const
+{
+    return model_->indexOf(node);
+}
+
+int Outline::nodeOf(const QModelIndex& index)
+{
+    return SubjectModel::nodeOf(index);
+}
+
+int Outline::selectedItem() const
+{
+    return currentIndex().isValid() ? nodeOf(currentIndex()) : -1;
+}
+
+void Outline::setSelectedItem(int node)
+{
+    const QModelIndex index = indexOf(node);
+    if (index.isValid() && node != selectedItem())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
 int Outline::rowOf(int node) const
 {
     const auto it = std::find(rows_.begin(), rows_.end(), node);
@@ -93,47 +261,79 @@ int Outline::rowOf(int node) const
 
 int Outline::itemAt(QPoint point) const
 {
-    const int row = point.y() / item_height_ + verticalScrollBar()->value();
-    return point.y() >= 0 && row < int(rows_.size()) ? rows_[row] : -1;
+    const QModelIndex index = indexAt(point);
+    return index.isValid() ? nodeOf(index) : -1;
 }
 
 QRect Outline::rowRect(int node) const
 {
-    const int row = rowOf(node);
-    if (row < 0)
+    if (rowOf(node) < 0)
         return {};
-    return QRect(
-        0, (row - verticalScrollBar()->value()) * item_height_, viewport()->width(), item_height_);
+    const QRect item = visualRect(indexOf(node));
+    return QRect(0, item.top(), viewport()->width(), item.height());
 }
 
 std::string Outline::selectedFullPath() const
 {
-    return selected_ < 0 ? std::string() : tree_.full_path(selected_, vcl::to_ansi(separator_));
+    const int node = selectedItem();
+    return node < 0 ? std::string() : tree_.full_path(node, vcl::to_ansi(separator_));
 }
 
-void Outline::setSelectedItem(int node)
+void Outline::ensureVisible(int node)
 {
-    if (node < 0 || node >= int(tree_.nodes().size()) || node == selected_)
-        return;
-    selected_ = node;
-    ensureVisible(node);
+    if (rowOf(node) >= 0)
+        scrollTo(indexOf(node));
+}
+
+// The view shows the tree's flags; its own expanded and collapsed signals are not ours here.
+void Outline::showFlags()
+{
+    showing_flags_ = true;
+    for (int n = 0; n < int(tree_.nodes().size()); ++n) {
+        if (tree_.nodes()[n].has_children())
+            setExpanded(indexOf(n), tree_.nodes()[n].expanded);
+    }
+    showing_flags_ = false;
+    rows_ = tree_.visible_nodes();
     viewport()->update();
-    announceSelection();
 }
 
 template <typename Change> void Outline::changeExpansion(Change change)
 {
-    const int node_before = selected_;
-    const int row_before = rowOf(selected_);
+    const int node_before = selectedItem();
+    const int row_before = rowOf(node_before);
     change();
-    updateRows();
-    // A hidden highlight moves up to the nearest visible group above it.
-    while (selected_ >= 0 && rowOf(selected_) < 0)
-        selected_ = tree_.nodes()[selected_].parent;
-    ensureVisible(selected_);
-    announceSelection();
-    if (selected_ != node_before || rowOf(selected_) != row_before)
-        emit click();
+    showFlags();
+    settle(node_before, row_before);
+}
+
+void Outline::followExpansionOfView()
+{
+    const int node_before = selectedItem();
+    const int row_before = rowOf(node_before); // rows_ still holds the rows before the change
+    for (int n = 0; n < int(tree_.nodes().size()); ++n)
+        tree_.set_expanded(n, isExpanded(indexOf(n)));
+    showFlags();
+    settle(node_before, row_before);
+}
+
+// A hidden highlight moves up to the nearest visible group above it.
+void Outline::settle(int node_before, int row_before)
+{
+    int node = selectedItem();
+    while (node >= 0 && rowOf(node) < 0)
+        node = tree_.nodes()[node].parent;
+    setSelectedItem(node);
+    ensureVisible(node);
+    describeHighlight();
+    if (node != node_before || rowOf(node) != row_before)
+        emitClick();
+}
+
+void Outline::emitClick()
+{
+    ++clicks_;
+    emit click();
 }
 
 void Outline::fullExpand()
@@ -161,144 +361,89 @@ void Outline::collapseItem(int node)
     changeExpansion([&] { tree_.set_expanded(node, false); });
 }
 
-void Outline::updateRows()
+void Outline::paintEvent(QPaintEvent* event)
 {
-    rows_ = tree_.visible_nodes();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
-        QAccessible::updateAccessibility(&reordered);
+    {
+        QPainter painter(viewport());
+        painter.fillRect(viewport()->rect(), vcl::resolve(color_, palette()));
     }
-    const int page = visibleRowCount();
-    verticalScrollBar()->setRange(0, std::max(0, int(rows_.size()) - page));
-    verticalScrollBar()->setPageStep(std::max(1, page));
-    verticalScrollBar()->setSingleStep(1);
-    viewport()->update();
+    QTreeView::paintEvent(event);
 }
 
-int Outline::visibleRowCount() const
+// Only the delegate paints: Qt's row panels and branch lines would colour the whole row.
+void Outline::drawRow(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    return std::max(1, viewport()->height() / item_height_);
+    QStyleOptionViewItem row = option;
+    row.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    if (index == currentIndex()) {
+        row.state |= QStyle::State_Selected;
+        if (hasFocus())
+            row.state |= QStyle::State_HasFocus;
+    }
+    itemDelegate()->paint(painter, row, index);
 }
 
-void Outline::ensureVisible(int node)
+void Outline::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    const int row = rowOf(node);
-    if (row < 0)
-        return;
-    QScrollBar* bar = verticalScrollBar();
-    if (row < bar->value())
-        bar->setValue(row);
-    else if (row >= bar->value() + visibleRowCount())
-        bar->setValue(row - visibleRowCount() + 1);
+    QTreeView::currentChanged(current, previous);
+    if (current.isValid() && !selectionModel()->isSelected(current))
+        selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    describeHighlight();
 }
 
-void Outline::moveHighlightToRow(int row)
+// Screen readers hear the highlighted row's full path and state in the list's description.
+void Outline::describeHighlight()
 {
-    if (rows_.empty())
+    const int node = selectedItem();
+    if (node < 0)
         return;
-    const int node = rows_[std::clamp(row, 0, int(rows_.size()) - 1)];
-    if (node == selected_)
-        return;
-    setSelectedItem(node);
-    emit click();
-}
-
-// Screen readers hear the highlighted row as the focused item of the list, and its full path
-// and state in the description.
-void Outline::announceSelection()
-{
-    if (selected_ < 0)
-        return;
-    const auto& node = tree_.nodes()[selected_];
+    const auto& subject = tree_.nodes()[node];
     QString state;
-    if (node.has_children())
-        state = node.expanded ? ", aberto" : ", fechado";
+    if (subject.has_children())
+        state = subject.expanded ? ", aberto" : ", fechado";
     setAccessibleDescription(vcl::from_ansi(selectedFullPath()) + state);
-    if (QAccessible::isActive()) {
-        QAccessibleEvent moved(this, hasFocus() ? QAccessible::Focus : QAccessible::Selection);
-        moved.setChild(rowOf(selected_));
-        QAccessible::updateAccessibility(&moved);
-    }
 }
 
-void Outline::resizeEvent(QResizeEvent* event)
-{
-    QAbstractScrollArea::resizeEvent(event);
-    updateRows();
-}
-
-void Outline::paintEvent(QPaintEvent*)
-{
-    QPainter painter(viewport());
-    const QPalette& pal = palette();
-    painter.fillRect(viewport()->rect(), vcl::color(color_, pal));
-    painter.setFont(font());
-    const int first = verticalScrollBar()->value();
-    const int last = std::min(int(rows_.size()), first + visibleRowCount() + 1);
-    for (int row = first; row < last; ++row) {
-        const int n = rows_[row];
-        const auto& node = tree_.nodes()[n];
-        const int x = (node.level - 1) * cell;
-        const int y = (row - first) * item_height_;
-        const QPixmap& picture = !node.has_children() ? picture_leaf_
-            : node.expanded                           ? picture_open_
-                                                      : picture_closed_;
-        painter.drawPixmap(
-            x + (cell - picture.width()) / 2, y + (item_height_ - picture.height()) / 2, picture);
-        const QString text = vcl::from_ansi(node.text);
-        const QRect text_rect(x + cell + 1, y,
-            painter.fontMetrics().horizontalAdvance(text) + 2 * text_margin, item_height_);
-        if (n == selected_) {
-            painter.fillRect(text_rect, vcl::color("clHighlight", pal));
-            painter.setPen(vcl::color("clHighlightText", pal));
-        } else {
-            painter.setPen(vcl::color(font_color_, pal));
-        }
-        painter.drawText(text_rect, Qt::AlignCenter | Qt::TextSingleLine, text);
-        if (n == selected_ && hasFocus()) {
-            QStyleOptionFocusRect option;
-            option.initFrom(this);
-            option.rect = text_rect;
-            option.backgroundColor = vcl::color("clHighlight", pal);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-        }
-    }
-}
-
+// Only the left button picks; the right one is for the window's menu.
 void Outline::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
+    }
     // Only a press on a row makes a click; the empty space below the rows does nothing.
-    const int node = itemAt(event->position().toPoint());
-    left_pressed_ = node >= 0;
-    if (node >= 0)
-        setSelectedItem(node);
+    left_pressed_ = itemAt(event->position().toPoint()) >= 0;
+    QTreeView::mousePressEvent(event);
 }
 
 void Outline::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!left_pressed_)
-        return;
-    const int node = itemAt(event->position().toPoint());
-    if (node >= 0)
-        setSelectedItem(node);
+    if ((event->buttons() & Qt::LeftButton) && !left_pressed_)
+        return; // a drag that began off the rows selects nothing
+    QTreeView::mouseMoveEvent(event);
 }
 
 void Outline::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !left_pressed_)
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
-    left_pressed_ = false;
+    }
+    QTreeView::mouseReleaseEvent(event);
+    if (!std::exchange(left_pressed_, false))
+        return;
     // The double click has already been answered by opening or closing the group.
     if (!std::exchange(after_double_click_, false))
-        emit click();
+        emitClick();
 }
 
 void Outline::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
         return;
+    }
     const int node = itemAt(event->position().toPoint());
     left_pressed_ = after_double_click_ = node >= 0;
     if (node < 0)
@@ -314,62 +459,38 @@ void Outline::mouseDoubleClickEvent(QMouseEvent* event)
 
 void Outline::keyPressEvent(QKeyEvent* event)
 {
-    const int row = rowOf(selected_);
-    const int page = visibleRowCount();
-    const bool group = selected_ >= 0 && tree_.nodes()[selected_].has_children();
+    const int node = selectedItem();
+    const bool group = node >= 0 && tree_.nodes()[node].has_children();
     switch (event->key()) {
-    case Qt::Key_Up:
-        moveHighlightToRow(row - 1);
-        break;
-    case Qt::Key_Down:
-        moveHighlightToRow(row + 1);
-        break;
-    case Qt::Key_Home:
-        moveHighlightToRow(0);
-        break;
-    case Qt::Key_End:
-        moveHighlightToRow(int(rows_.size()) - 1);
-        break;
-    case Qt::Key_PageUp:
-        moveHighlightToRow(row - page);
-        break;
-    case Qt::Key_PageDown:
-        moveHighlightToRow(row + page);
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (group && tree_.nodes()[selected_].expanded)
-            collapseItem(selected_);
+        if (group && tree_.nodes()[node].expanded)
+            collapseItem(node);
         else if (group)
-            expandItem(selected_);
-        break;
+            expandItem(node);
+        event->accept();
+        return;
     case Qt::Key_Plus:
         if (group)
-            expandItem(selected_);
-        break;
+            expandItem(node);
+        event->accept();
+        return;
     case Qt::Key_Minus:
         if (group)
-            collapseItem(selected_);
-        break;
+            collapseItem(node);
+        event->accept();
+        return;
     case Qt::Key_Asterisk:
         if (group)
-            expandItem(selected_, true);
-        break;
-    default:
-        QAbstractScrollArea::keyPressEvent(event);
+            expandItem(node, true);
+        event->accept();
         return;
+    default:
+        break;
     }
-    event->accept();
-}
-
-void Outline::focusInEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
-void Outline::focusOutEvent(QFocusEvent* event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    // Qt moves the highlight (arrows, pages, Home, End, typing a name); each move is a pick.
+    const int clicks = clicks_;
+    QTreeView::keyPressEvent(event);
+    if (selectedItem() != node && clicks_ == clicks)
+        emitClick();
 }

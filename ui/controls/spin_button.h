@@ -1,28 +1,32 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
-// Two stacked buttons, the upper raising upClick and the lower downClick. A press clicks once
-// when released over the same half and repeats while held on it (after 400 ms, then every
-// 100 ms). With the focus, the Up and Down keys act as the two halves.
+// Two stacked buttons, the upper raising upClick and the lower downClick, each a Qt button with
+// auto-repeat: a click when released over the half pressed, repeats while held on it (after
+// 400 ms, then every 100 ms). One focus stop for both; with the focus, the Up and Down keys act
+// as the two halves. A press lost to a menu or a modal window ends without a click.
 class SpinButton : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap upGlyph READ upGlyph WRITE setUpGlyph)
     Q_PROPERTY(QPixmap downGlyph READ downGlyph WRITE setDownGlyph)
 
 public:
-    enum Half { NoHalf, Upper, Lower };
+    enum Half { Upper, Lower };
 
     explicit SpinButton(QWidget* parent = nullptr);
 
-    QPixmap upGlyph() const { return up_glyph_; }
+    QPixmap upGlyph() const { return glyph_[Upper]; }
     void setUpGlyph(const QPixmap& glyph);
-    QPixmap downGlyph() const { return down_glyph_; }
+    QPixmap downGlyph() const { return glyph_[Lower]; }
     void setDownGlyph(const QPixmap& glyph);
 
+    QAbstractButton* button(Half half) const { return half_[half]; }
     QRect halfRect(Half half) const;
+    // The half whose focus mark shows while the control has the focus: the one used last.
+    Half focusedHalf() const { return focused_; }
 
     static constexpr int first_repeat_ms = 400;
     static constexpr int repeat_ms = 100;
@@ -32,22 +36,17 @@ signals:
     void downClick();
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    bool event(QEvent* event) override;
 
 private:
-    Half halfAt(QPoint point) const;
-    void clickHalf(Half half);
-    void repeat();
+    void setGlyph(Half half, const QPixmap& glyph);
+    void endPresses();
 
-    QPixmap up_glyph_, down_glyph_;
-    Half pressed_ = NoHalf; // the half the left button went down on
-    bool pointer_on_pressed_ = false;
-    Half focused_ = Upper; // where the focus rectangle is drawn
-    QTimer repeat_timer_;
+    QAbstractButton* half_[2];
+    QPixmap glyph_[2];
+    Half focused_ = Upper;
 };

@@ -1,71 +1,91 @@
 #include "vcl.h"
 
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMetaEnum>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
-#include <vector>
+#include <cmath>
+#include <cstdio>
+#include <exception>
 
 namespace vcl {
 
-QColor color(const QString& name, const QPalette& palette)
+QColor resolve(Color color, const QPalette& palette)
 {
-    if (name == "clBtnFace")
+    switch (color) {
+    case clBtnFace:
         return palette.color(QPalette::Button);
-    if (name == "clHighlight")
+    case clHighlight:
         return palette.color(QPalette::Highlight);
-    if (name == "clHighlightText")
+    case clHighlightText:
         return palette.color(QPalette::HighlightedText);
-    if (name == "clWindowText")
+    case clWindowText:
         return palette.color(QPalette::WindowText);
-    if (name == "clBlack")
+    case clBlack:
         return QColor(0, 0, 0);
-    if (name == "clWhite")
+    case clWhite:
         return QColor(255, 255, 255);
-    if (name == "clGreen")
+    case clGreen:
         return QColor(0, 128, 0);
-    return QColor::fromString(name);
+    case clOrange:
+        return QColor(255, 128, 0);
+    case clLightYellow:
+        return QColor(255, 255, 128);
+    }
+    return {};
+}
+
+QString name(Color color)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<Color>().valueToKey(color));
+}
+
+bool is_system(Color color)
+{
+    return color == clBtnFace || color == clHighlight || color == clHighlightText
+        || color == clWindowText;
+}
+
+static double luminance(const QColor& c)
+{
+    const auto channel
+        = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ink(Color text, const QColor& face, const QPalette& palette, QPalette::ColorRole role)
+{
+    const QColor wanted = resolve(text, palette);
+    if (is_system(text) || contrast(wanted, face) >= 4.5)
+        return wanted;
+    return palette.color(role);
+}
+
+void draw_focus_mark(QPainter& painter, const QRect& rect, const QPalette& palette)
+{
+    painter.save();
+    painter.setPen(QPen(palette.color(QPalette::ButtonText), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
 }
 
 QFont with_height(QFont font, int height)
 {
     font.setPixelSize(std::max(1, std::abs(height)));
     return font;
-}
-
-void align_children(QWidget* parent, QRect area)
-{
-    std::vector<QWidget*> bottom, right, client;
-    for (QObject* child : parent->children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (!widget || widget->isWindow())
-            continue;
-        const QString align = widget->property("align").toString();
-        if (align == "alBottom")
-            bottom.push_back(widget);
-        else if (align == "alRight")
-            right.push_back(widget);
-        else if (align == "alClient")
-            client.push_back(widget);
-    }
-    std::stable_sort(bottom.begin(), bottom.end(),
-        [](QWidget* a, QWidget* b) { return a->geometry().bottom() > b->geometry().bottom(); });
-    std::stable_sort(right.begin(), right.end(),
-        [](QWidget* a, QWidget* b) { return a->geometry().right() > b->geometry().right(); });
-    for (QWidget* w : bottom) {
-        w->setGeometry(area.left(), area.bottom() + 1 - w->height(), area.width(), w->height());
-        area.setBottom(area.bottom() - w->height());
-    }
-    for (QWidget* w : right) {
-        w->setGeometry(area.right() + 1 - w->width(), area.top(), w->width(), area.height());
-        area.setRight(area.right() - w->width());
-    }
-    for (QWidget* w : client)
-        w->setGeometry(area);
 }
 
 namespace {
@@ -116,11 +136,41 @@ namespace {
         return handler;
     }
 
+    // The last word when nobody can show the box: one line on stderr, and the program goes on.
+    void report(const char* where)
+    {
+        const char* what = "";
+        try {
+            if (const auto current = std::current_exception())
+                std::rethrow_exception(current);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "Cartivo: erro %s%s%s\n", where, *what ? ": " : "", what);
+    }
+
 } // namespace
 
 void attach_popup_menu(QWidget* root, QMenu* menu, std::initializer_list<QWidget*> excluded)
 {
     install(root, new PopupOnRightRelease(menu), excluded);
+    // Whatever the mouse was holding down when the menu took it will not see its release.
+    QObject::connect(menu, &QMenu::aboutToShow, root, [root] { end_presses(root); });
+}
+
+int press_lost_event()
+{
+    static const int type = QEvent::registerEventType();
+    return type;
+}
+
+void end_presses(QWidget* root)
+{
+    QEvent lost { QEvent::Type(press_lost_event()) };
+    QCoreApplication::sendEvent(root, &lost);
+    for (QWidget* child : root->findChildren<QWidget*>())
+        QCoreApplication::sendEvent(child, &lost);
 }
 
 void guarded(const std::function<void()>& handler)
@@ -145,8 +195,15 @@ void remove_exception_handler(const void* owner)
 
 void handle_exception()
 {
-    if (exception_handler().handle)
+    if (!exception_handler().handle) {
+        report("sem tratador");
+        return;
+    }
+    try {
         exception_handler().handle();
+    } catch (...) {
+        report("no tratador de erros");
+    }
 }
 
 QString from_ansi(const std::string& text)

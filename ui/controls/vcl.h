@@ -1,45 +1,94 @@
 #pragma once
 
 // The small part of the old widget library's vocabulary that the window descriptions in
-// resources/ speak: colours by name, font heights in pixels, children aligned to an edge of
-// their parent, a window-wide popup menu, and one exception handler for every event handler.
+// resources/ speak: typed colours, bevels, font heights in pixels, a window-wide popup menu,
+// presses lost to a modal window, and one guard for every event handler.
 
 #include <QColor>
 #include <QFont>
+#include <QObject>
 #include <QPalette>
 #include <QString>
 
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 
 class QMenu;
+class QPainter;
 class QWidget;
 
 namespace vcl {
+Q_NAMESPACE
 
-// "clBtnFace", "clHighlight", "clHighlightText", "clWindowText" follow the palette, so they
-// change with the user's colour scheme; "clBlack", "clWhite", "clGreen" and "#rrggbb" are fixed.
-QColor color(const QString& name, const QPalette& palette);
+// The system colours follow the palette, so they change with the user's colour scheme; the
+// others are fixed RGB values. A name that is not here fails to compile where uic uses it.
+enum Color {
+    clBtnFace,
+    clHighlight,
+    clHighlightText,
+    clWindowText,
+    clBlack, // RGB(0, 0, 0)
+    clWhite, // RGB(255, 255, 255)
+    clGreen, // RGB(0, 128, 0)
+    clOrange, // RGB(255, 128, 0)
+    clLightYellow, // RGB(255, 255, 128)
+};
+Q_ENUM_NS(Color)
+
+enum Bevel { bvNone, bvLowered, bvRaised };
+Q_ENUM_NS(Bevel)
+
+QColor resolve(Color color, const QPalette& palette);
+QString name(Color color);
+bool is_system(Color color);
+
+// WCAG contrast ratio of two colours, 1 to 21.
+double contrast(const QColor& a, const QColor& b);
+
+// The colour to write `text` in on `face`. A fixed text colour that would be hard to read on a
+// face from the user's scheme (under 4.5:1) gives way to the scheme's own text colour `role`.
+QColor ink(Color text, const QColor& face, const QPalette& palette, QPalette::ColorRole role);
+
+// The keyboard focus mark: a thin frame in the scheme's text colour, which stands out from any
+// face of that scheme, unlike the style's faint tint.
+void draw_focus_mark(QPainter& painter, const QRect& rect, const QPalette& palette);
 
 // A negative height is the character height in pixels, as the old descriptions give it.
 QFont with_height(QFont font, int height);
-
-// Lays out the children whose dynamic property "align" is "alBottom", "alRight" or
-// "alClient" inside `area`, in that order; same-edge children keep the order of their
-// designed positions, the outermost first.
-void align_children(QWidget* parent, QRect area);
 
 // Opens `menu` at the pointer when the right button is released over `root` or any widget
 // inside it, except the `excluded` ones and what lies inside those.
 void attach_popup_menu(QWidget* root, QMenu* menu, std::initializer_list<QWidget*> excluded);
 
+// A press whose release will never come, because a menu or a modal window took the mouse. The
+// controls that keep a pressed state drop it on this event, as they do when their window is
+// blocked or they are hidden.
+int press_lost_event();
+void end_presses(QWidget* root);
+
 // Runs an event handler; whatever it throws goes to the application's exception handler
-// instead of unwinding through Qt.
+// instead of unwinding through Qt, which is built without unwinding support.
 void guarded(const std::function<void()>& handler);
 
+// Connects `signal` to a handler of `receiver`, run through guarded(). A handler may take the
+// signal's arguments or none.
+template <typename Sender, typename Signal, typename Receiver, typename Handler>
+void on(Sender* sender, Signal signal, Receiver* receiver, Handler handler)
+{
+    QObject::connect(sender, signal, receiver, [receiver, handler](const auto&... args) {
+        guarded([&] {
+            if constexpr (std::is_invocable_v<Handler, Receiver*, decltype(args)...>)
+                std::invoke(handler, receiver, args...);
+            else
+                std::invoke(handler, receiver);
+        });
+    });
+}
+
 // The application's exception handler, installed by the main window and removed by it when it
-// goes; without one, the exception is dropped.
+// goes. Without one, or when the handler itself fails, the failure is written to stderr.
 void set_exception_handler(const void* owner, std::function<void()> handler);
 void remove_exception_handler(const void* owner);
 void handle_exception();

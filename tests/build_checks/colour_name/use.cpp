@@ -1,0 +1,6 @@
+#include "ui_panel.h"
+
+void use(QWidget* form)
+{
+    Ui::Form().setupUi(form);
+}

@@ -1,0 +1,223 @@
+// The controls under the windows: presses lost to modal windows, the order of the "Menu"
+// button's restore and its command, colours that follow the scheme, and Qt's own texts in
+// Portuguese.
+
+#include "window_driver.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QMenu>
+#include <QScrollBar>
+
+namespace {
+
+QPalette dark_palette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Base, QColor(0x18, 0x18, 0x18));
+    for (auto role : { QPalette::WindowText, QPalette::ButtonText, QPalette::Text })
+        dark.setColor(role, QColor(0xf0, 0xf0, 0xf0));
+    dark.setColor(QPalette::Highlight, QColor(0x30, 0x50, 0xa0));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    dark.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+    dark.setColor(QPalette::Dark, QColor(0x10, 0x10, 0x10));
+    return dark;
+}
+
+// The painted pixel that stands out most from `face`: the core of the glyphs' strokes.
+double text_contrast(const QImage& image, const QColor& face)
+{
+    double best = 1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, vcl::contrast(image.pixelColor(x, y), face));
+    }
+    return best;
+}
+
+} // namespace
+
+class TestControls : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Windows> w;
+    QPalette original_;
+
+    // Opens the menu with the "Menu" button and types the access letters of `keys`.
+    bool choose(const QList<Qt::Key>& keys)
+    {
+        ModalDriver driver(ModalDriver::Menu, [&](QWidget*) {
+            for (Qt::Key key : keys)
+                QTest::keyClick(QApplication::activePopupWidget(), key);
+        });
+        QTest::mousePress(w->button("Panel5"), Qt::LeftButton);
+        QTest::mouseRelease(w->button("Panel5"), Qt::LeftButton);
+        return driver.seen();
+    }
+
+private slots:
+    void initTestCase() { original_ = QApplication::palette(); }
+    void init() { w = std::make_unique<Windows>(); }
+    void cleanup()
+    {
+        w.reset();
+        QApplication::setPalette(original_);
+        QCoreApplication::processEvents();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // A press held while a dialog or a menu opens never sees its release: no click may follow
+    // it, then or later, and the pressed look goes.
+    void pressLostToAModalWindowIsNoClick_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("opener");
+        for (const char* control : { "arrow", "Copiar" }) {
+            QTest::newRow(qPrintable(QString(control) + ", help dialog"))
+                << control << int(Qt::Key_F1);
+            QTest::newRow(qPrintable(QString(control) + ", menu")) << control << int(Qt::Key_Menu);
+        }
+    }
+    void pressLostToAModalWindowIsNoClick()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, opener);
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        QGuiApplication::clipboard()->setText("antes");
+        QAbstractButton* pressed = control == "arrow"
+            ? static_cast<QAbstractButton*>(w->spin()->button(SpinButton::Lower))
+            : w->button("PanelCopia");
+        QSignalSpy clicks(pressed, &QAbstractButton::clicked);
+        QTest::mousePress(pressed, Qt::LeftButton);
+
+        const bool dialog = opener == Qt::Key_F1;
+        ModalDriver driver(dialog ? ModalDriver::Dialog : ModalDriver::Menu, [&](QWidget* shown) {
+            // The release goes to the window on top, never to the control.
+            if (dialog)
+                QTest::mouseRelease(shown, Qt::LeftButton);
+            QTest::qWait(2 * SpinButton::first_repeat_ms);
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        QTest::keyClick(w->outline(), Qt::Key(opener));
+        QVERIFY(driver.seen());
+        QTest::qWait(2 * SpinButton::first_repeat_ms);
+        QCOMPARE(clicks.count(), 0);
+        QVERIFY(!pressed->isDown());
+        QCOMPARE(w->memo()->text(), message(2001));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
+        QCOMPARE(vcl::name(w->button("PanelCopia")->color()), QString("clBtnFace"));
+        QCOMPARE(vcl::name(w->button("PanelCopia")->fontColor()), QString("clBlack"));
+
+        QTest::mouseRelease(pressed, Qt::LeftButton); // a stray release afterwards
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(w->memo()->text(), message(2001));
+    }
+
+    // A command chosen in the menu that the "Menu" button opened finds the button restored.
+    void menuCommandRunsWithTheButtonRestored()
+    {
+        PanelButton* button = w->button("Panel5");
+        QStringList seen;
+        const auto record
+            = [&] { seen << vcl::name(button->color()) + " " + vcl::name(button->fontColor()); };
+        click_row(w->outline(), "Amizade");
+        QObject watch;
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch, record);
+        ModalDriver dialog(
+            ModalDriver::Dialog, [&](QWidget*) { record(); }, 10000);
+        QVERIFY(choose({ Qt::Key_C })); // Copiar
+        QCOMPARE(QGuiApplication::clipboard()->text(), message(1201));
+        QVERIFY(choose({ Qt::Key_A, Qt::Key_C })); // Ajuda, Conteúdo
+        QTRY_VERIFY(dialog.seen());
+        QCOMPARE(seen, QStringList({ "clBtnFace clBlack", "clBtnFace clBlack" }));
+    }
+
+    // Each name stands for one colour: the system ones from the palette, the others fixed.
+    void colourNamesResolve_data()
+    {
+        QTest::addColumn<int>("color");
+        QTest::addColumn<QColor>("expected");
+        const QPalette dark = dark_palette();
+        QTest::newRow("clBtnFace") << int(vcl::clBtnFace) << dark.color(QPalette::Button);
+        QTest::newRow("clHighlight") << int(vcl::clHighlight) << dark.color(QPalette::Highlight);
+        QTest::newRow("clHighlightText")
+            << int(vcl::clHighlightText) << dark.color(QPalette::HighlightedText);
+        QTest::newRow("clWindowText") << int(vcl::clWindowText) << dark.color(QPalette::WindowText);
+        QTest::newRow("clBlack") << int(vcl::clBlack) << QColor(0, 0, 0);
+        QTest::newRow("clWhite") << int(vcl::clWhite) << QColor(255, 255, 255);
+        QTest::newRow("clGreen") << int(vcl::clGreen) << QColor(0, 128, 0);
+        QTest::newRow("clOrange") << int(vcl::clOrange) << QColor(255, 128, 0);
+        QTest::newRow("clLightYellow") << int(vcl::clLightYellow) << QColor(255, 255, 128);
+    }
+    void colourNamesResolve()
+    {
+        QFETCH(int, color);
+        QFETCH(QColor, expected);
+        QCOMPARE(vcl::resolve(vcl::Color(color), dark_palette()), expected);
+        QCOMPARE(vcl::name(vcl::Color(color)), QString(QTest::currentDataTag()));
+    }
+
+    // After a change of the scheme every face follows it, and every text keeps 4.5:1 on its
+    // face, read from the painted pixels.
+    void colourSchemeChangeReachesEveryControl_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("face_at");
+        QTest::addColumn<int>("face_role"); // -1: a fixed face
+        QTest::newRow("StatusLine") << "StatusLine" << QPoint(5, 14) << int(QPalette::Button);
+        QTest::newRow("PanelCopia") << "PanelCopia" << QPoint(5, 14) << int(QPalette::Button);
+        QTest::newRow("Panel5") << "Panel5" << QPoint(5, 14) << int(QPalette::Button);
+        QTest::newRow("Panel2") << "Panel2" << QPoint(5, 14) << int(QPalette::Button);
+        QTest::newRow("Memo1") << "Memo1" << QPoint(4, 90) << int(QPalette::Button);
+        QTest::newRow("Outline1") << "Outline1" << QPoint(170, 90) << int(QPalette::Button);
+        QTest::newRow("Comments") << "Comments" << QPoint(1, 1) << int(QPalette::Window);
+        QTest::newRow("Label1") << "Label1" << QPoint(1, 1) << int(QPalette::Window);
+        QTest::newRow("Label5") << "Label5" << QPoint(1, 1) << -1;
+        QTest::newRow("help") << "CaixaSobre/Memo1" << QPoint(4, 120) << -1;
+    }
+    void colourSchemeChangeReachesEveryControl()
+    {
+        QFETCH(QString, name);
+        QFETCH(QPoint, face_at);
+        QFETCH(int, face_role);
+        click_row(w->outline(), "Amizade");
+        const QPalette dark = dark_palette();
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents(); // Qt posts the change to the widgets
+        QWidget* widget = name.startsWith("CaixaSobre/")
+            ? component(w->dialog.get(), qPrintable(name.section('/', 1)))
+            : component(name.contains("Label") || name == "Comments"
+                    ? static_cast<QObject*>(w->dialog.get())
+                    : w->form.get(),
+                qPrintable(name));
+        QWidget* painted = widget;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+            painted = area->viewport();
+        const QColor face = painted->grab().toImage().pixelColor(face_at);
+        if (face_role >= 0)
+            QCOMPARE(face, dark.color(QPalette::ColorRole(face_role)));
+        // In the list, the texts of the rows below the highlighted first one, right of the
+        // pictures.
+        const QRect texts = name == "Outline1" ? QRect(33, 16, 137, 112) : painted->rect();
+        const double ratio = text_contrast(painted->grab(texts).toImage(), face);
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio, 'f', 2)));
+    }
+
+    // Qt's own menus and buttons speak Portuguese as the rest of the program.
+    void toolkitTextsArePortuguese()
+    {
+        click_row(w->outline(), "Amizade");
+        std::unique_ptr<QMenu> edit(w->memo()->createStandardContextMenu());
+        QStringList texts;
+        for (QAction* action : edit->actions())
+            texts << action->text().section('\t', 0, 0);
+        QVERIFY2(texts.contains("&Copiar"), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains("Selecionar tudo"), qPrintable(texts.join('|')));
+        QCOMPARE(QCoreApplication::translate("QScrollBar", "Scroll here"), QString("Rolar aqui"));
+    }
+};
+
+CARTIVO_TEST_MAIN(TestControls)
+#include "tst_controls.moc"

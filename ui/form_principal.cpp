@@ -3,10 +3,25 @@
 #include "caixa_sobre.h"
 #include "ui_form_principal.h"
 
+#include <QAccessibleWidget>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+
+namespace {
+// Screen readers take a top-level window for a frame, named by its caption.
+QAccessibleInterface* window_accessible(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String("TFormPrincipal"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+const bool window_accessible_installed = [] {
+    QAccessible::installFactory(&window_accessible);
+    return true;
+}();
+}
 
 TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     : ui(std::make_unique<Ui::TFormPrincipal>())

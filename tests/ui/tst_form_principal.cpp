@@ -129,9 +129,17 @@ private slots:
         QCOMPARE(outline->itemHeight(), 16);
         QVERIFY(outline->verticalScrollBar()->isVisible()); // 12 rows, room for 8
         // Tab goes between the arrows and the subject list; the message area is no stop.
+        // The arrows' focus is on the half used last, the upper one at first.
         QTest::keyClick(outline, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), spin());
-        QTest::keyClick(spin(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), spin()->button(SpinButton::Upper));
+        QVERIFY(spin()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), spin()->button(SpinButton::Lower));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), outline);
+        QTest::keyClick(outline, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), spin()->button(SpinButton::Lower));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), outline);
         QCOMPARE(w->memo()->focusPolicy(), Qt::ClickFocus);
         QVERIFY(w->memo()->isReadOnly());

@@ -1,7 +1,10 @@
 #include "bevel_panel.h"
 
+#include <QAccessibleActionInterface>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace vcl {
 
@@ -42,6 +45,60 @@ void PanelLook::paint(QWidget& widget, const QString& caption) const
 }
 
 } // namespace vcl
+
+namespace {
+
+class PanelAccessible : public QAccessibleWidget {
+public:
+    explicit PanelAccessible(BevelPanel* panel)
+        : QAccessibleWidget(panel, panel->accessibleRole())
+    {
+    }
+    QAccessible::Role role() const override
+    {
+        return static_cast<BevelPanel*>(widget())->accessibleRole();
+    }
+};
+
+// A push button whose press action does what a click does, with the panel's own events. It
+// runs from the event loop, so that a menu it opens does not hold up the screen reader's call.
+class PanelButtonAccessible : public QAccessibleWidget {
+public:
+    explicit PanelButtonAccessible(PanelButton* button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<PanelButton*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return { pressAction() }; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            QTimer::singleShot(0, static_cast<PanelButton*>(widget()), &PanelButton::press);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+QAccessibleInterface* panel_accessible(const QString& class_name, QObject* object)
+{
+    if (class_name == QLatin1String("BevelPanel"))
+        return new PanelAccessible(static_cast<BevelPanel*>(object));
+    if (class_name == QLatin1String("PanelButton"))
+        return new PanelButtonAccessible(static_cast<PanelButton*>(object));
+    return nullptr;
+}
+
+// Before any panel exists: Qt keeps the first interface it makes for a widget.
+const bool panel_accessible_installed = [] {
+    QAccessible::installFactory(&panel_accessible);
+    return true;
+}();
+
+} // namespace
 
 BevelPanel::BevelPanel(QWidget* parent)
     : QWidget(parent)
@@ -168,6 +225,13 @@ bool PanelButton::event(QEvent* event)
     if (type == QEvent::WindowBlocked || type == QEvent::Hide || type == vcl::press_lost_event())
         endPresses();
     return QAbstractButton::event(event);
+}
+
+void PanelButton::press()
+{
+    emit mouseDown(Qt::NoButton);
+    click();
+    emit mouseUp(Qt::NoButton);
 }
 
 void PanelButton::endPresses()

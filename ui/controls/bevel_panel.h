@@ -3,6 +3,7 @@
 #include "vcl.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QWidget>
 
 namespace vcl {
@@ -22,9 +23,11 @@ struct PanelLook {
 
 } // namespace vcl
 
-// A plain panel: the face and bevels, and a caption that screen readers also hear.
+// A plain panel: the face and bevels, and a caption that screen readers also hear, in the role
+// the description gives it (a pane, or the status bar).
 class BevelPanel : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QAccessible::Role accessibleRole READ accessibleRole WRITE setAccessibleRole)
     Q_PROPERTY(vcl::Bevel bevelOuter READ bevelOuter WRITE setBevelOuter)
     Q_PROPERTY(vcl::Bevel bevelInner READ bevelInner WRITE setBevelInner)
     Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth)
@@ -51,6 +54,8 @@ public:
     void setFontColor(vcl::Color color);
     int fontHeight() const { return font_height_; }
     void setFontHeight(int height);
+    QAccessible::Role accessibleRole() const { return role_; }
+    void setAccessibleRole(QAccessible::Role role) { role_ = role; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -59,12 +64,14 @@ private:
     vcl::PanelLook look_;
     QString caption_;
     int font_height_ = 0;
+    QAccessible::Role role_ = QAccessible::Pane;
 };
 
 // A panel that is a button: it takes no keyboard focus and keeps the panel's look; its colours
 // change only through its handlers. mouseDown and mouseUp come for any mouse button, clicked
 // for a left press released inside, before that mouseUp. A press lost to a menu or a modal
-// window ends with mouseUp and no click.
+// window ends with mouseUp and no click. A press from the keyboard or a screen reader goes
+// through press(): mouseDown, clicked and mouseUp, as a mouse click would.
 class PanelButton : public QAbstractButton {
     Q_OBJECT
     Q_PROPERTY(vcl::Bevel bevelOuter READ bevelOuter WRITE setBevelOuter)
@@ -93,6 +100,8 @@ public:
 
     // The mouse buttons pressed on it whose release has not come yet.
     Qt::MouseButtons held() const { return held_; }
+
+    void press();
 
 signals:
     void mouseDown(Qt::MouseButton button);

@@ -8,16 +8,15 @@
 
 namespace {
 
-// One half: a bevelled button with its glyph, pushed in while down. The focus belongs to the
-// whole control, so the control says which half shows the focus mark.
+// One half: a bevelled button with its glyph, pushed in while down, and the control's focus
+// when it is the half used last.
 class SpinHalf : public QAbstractButton {
 public:
-    SpinHalf(SpinButton* owner, SpinButton::Half half)
+    explicit SpinHalf(SpinButton* owner)
         : QAbstractButton(owner)
         , owner_(owner)
-        , half_(half)
     {
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::ClickFocus);
         setAutoRepeat(true);
         setAutoRepeatDelay(SpinButton::first_repeat_ms);
         setAutoRepeatInterval(SpinButton::repeat_ms);
@@ -38,30 +37,53 @@ protected:
         if (isDown())
             at += QPoint(1, 1);
         painter.drawPixmap(at, glyph);
-        if (owner_->hasFocus() && owner_->focusedHalf() == half_)
+        if (hasFocus())
             vcl::draw_focus_mark(painter, rect().adjusted(3, 3, -3, -3), palette());
+    }
+
+    // The arrow keys belong to the whole control; Space presses this half as on any button.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
+            || event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
+            event->ignore();
+        else
+            QAbstractButton::keyPressEvent(event);
+    }
+
+    // Qt's own focus-out clears the press but leaves the repeat timer running.
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        if (event->reason() != Qt::PopupFocusReason)
+            owner_->endPresses();
+        QAbstractButton::focusOutEvent(event);
     }
 
 private:
     SpinButton* owner_;
-    SpinButton::Half half_;
 };
 
 } // namespace
 
 SpinButton::SpinButton(QWidget* parent)
     : QWidget(parent)
-    , half_ { new SpinHalf(this, Upper), new SpinHalf(this, Lower) }
+    , half_ { new SpinHalf(this), new SpinHalf(this) }
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName("Mensagem anterior ou próxima");
+    focusHalf(Upper);
     half_[Upper]->setAccessibleName("Mensagem anterior");
     half_[Lower]->setAccessibleName("Próxima mensagem");
     for (Half half : { Upper, Lower }) {
-        connect(half_[half], &QAbstractButton::pressed, this, [this, half] {
-            focused_ = half;
-            update();
-            half_[Upper]->update();
-            half_[Lower]->update();
+        QAbstractButton* button = half_[half];
+        connect(button, &QAbstractButton::pressed, this, [this, half] { focusHalf(half); });
+        // Qt leaves the repeat timer running after a click that no mouse held (a screen reader's
+        // press action); turning the repeat off and on stops it.
+        connect(button, &QAbstractButton::clicked, this, [button] {
+            if (!button->isDown()) {
+                button->setAutoRepeat(false);
+                button->setAutoRepeat(true);
+            }
         });
     }
     connect(half_[Upper], &QAbstractButton::clicked, this, &SpinButton::upClick);
@@ -99,27 +121,32 @@ void SpinButton::resizeEvent(QResizeEvent*)
         half_[half]->setGeometry(halfRect(half));
 }
 
+// Only the half used last is a Tab stop, so that the control stays one.
+void SpinButton::focusHalf(Half half)
+{
+    const bool had_focus = hasFocus();
+    focused_ = half;
+    half_[half]->setFocusPolicy(Qt::StrongFocus);
+    half_[1 - half]->setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(half_[half]);
+    if (had_focus && !half_[half]->hasFocus())
+        half_[half]->setFocus(Qt::OtherFocusReason);
+}
+
+void SpinButton::clickHalf(Half half)
+{
+    focusHalf(half);
+    half_[half]->click();
+}
+
 void SpinButton::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Up)
-        half_[Upper]->click();
+        clickHalf(Upper);
     else if (event->key() == Qt::Key_Down)
-        half_[Lower]->click();
+        clickHalf(Lower);
     else
         QWidget::keyPressEvent(event);
-}
-
-void SpinButton::focusInEvent(QFocusEvent*)
-{
-    half_[focused_]->update();
-}
-
-void SpinButton::focusOutEvent(QFocusEvent* event)
-{
-    // A menu takes the focus for a moment; the press it interrupts is ended by the menu.
-    if (event->reason() != Qt::PopupFocusReason)
-        endPresses();
-    half_[focused_]->update();
 }
 
 bool SpinButton::event(QEvent* event)

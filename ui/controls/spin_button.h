@@ -6,8 +6,9 @@
 
 // Two stacked buttons, the upper raising upClick and the lower downClick, each a Qt button with
 // auto-repeat: a click when released over the half pressed, repeats while held on it (after
-// 400 ms, then every 100 ms). One focus stop for both; with the focus, the Up and Down keys act
-// as the two halves. A press lost to a menu or a modal window ends without a click.
+// 400 ms, then every 100 ms). One focus stop for both: the focus sits on the half used last, so
+// screen readers hear that button; the Up and Down keys act as the two halves and move the
+// focus with them. A press lost to a menu or a modal window ends without a click.
 class SpinButton : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap upGlyph READ upGlyph WRITE setUpGlyph)
@@ -25,8 +26,11 @@ public:
 
     QAbstractButton* button(Half half) const { return half_[half]; }
     QRect halfRect(Half half) const;
-    // The half whose focus mark shows while the control has the focus: the one used last.
     Half focusedHalf() const { return focused_; }
+
+    // Clicks one half as its key does; the focus goes with it.
+    void clickHalf(Half half);
+    void endPresses();
 
     static constexpr int first_repeat_ms = 400;
     static constexpr int repeat_ms = 100;
@@ -38,13 +42,11 @@ signals:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
     bool event(QEvent* event) override;
 
 private:
     void setGlyph(Half half, const QPixmap& glyph);
-    void endPresses();
+    void focusHalf(Half half);
 
     QAbstractButton* half_[2];
     QPixmap glyph_[2];

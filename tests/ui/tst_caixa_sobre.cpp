@@ -3,6 +3,8 @@
 #include "label.h"
 #include "window_driver.h"
 
+#include <QScrollBar>
+
 class TestCaixaSobre : public QObject {
     Q_OBJECT
 
@@ -127,7 +129,7 @@ private slots:
         const auto* memo = component<Memo>(dialog(), "Memo1");
         QCOMPARE(memo->lines(), expected);
         QVERIFY(memo->isReadOnly());
-        QCOMPARE(memo->focusPolicy(), Qt::ClickFocus);
+        QCOMPARE(memo->focusPolicy(), Qt::StrongFocus); // reachable from the keyboard
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(memo->alignment(), Qt::AlignHCenter);
         QCOMPARE(memo->palette().color(QPalette::Base), QColor(255, 255, 255));
@@ -163,6 +165,36 @@ private slots:
             QCOMPARE(seen, dialog());
             QVERIFY(!dialog()->isVisible());
         }
+    }
+
+    // OK has the first focus; Tab reaches the help text, which the keys scroll and walk line by
+    // line, and Tab leaves it for OK again, where Enter closes.
+    void helpTextIsReachedAndScrolledFromTheKeyboard()
+    {
+        QWidget* focus_first = nullptr;
+        int top_before = -1, top_after = -1, line_after_down = -1;
+        QWidget* focus_after_tabs = nullptr;
+        ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+            auto* memo = component<Memo>(shown, "Memo1");
+            focus_first = QApplication::focusWidget();
+            QTest::keyClick(focus_first, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), memo);
+            top_before = memo->verticalScrollBar()->value();
+            QTest::keyClick(memo, Qt::Key_Down);
+            line_after_down = memo->textCursor().blockNumber();
+            QTest::keyClick(memo, Qt::Key_PageDown);
+            top_after = memo->verticalScrollBar()->value();
+            QTest::keyClick(memo, Qt::Key_Tab);
+            focus_after_tabs = QApplication::focusWidget();
+            QTest::keyClick(focus_after_tabs, Qt::Key_Return);
+        });
+        w->form->Conteudo1Click();
+        QVERIFY(driver.seen());
+        QCOMPARE(focus_first, component(dialog(), "OKButton"));
+        QCOMPARE(line_after_down, 1);
+        QVERIFY2(top_after > top_before, qPrintable(QString::number(top_after)));
+        QCOMPARE(focus_after_tabs, component(dialog(), "OKButton"));
+        QVERIFY(!dialog()->isVisible());
     }
 };
 

@@ -16,6 +16,8 @@ esac
 
 packages=(cmake make g++ qt6-base-dev qt6-translations-l10n fonts-liberation)
 [ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils)
+# Screen readers: the AT-SPI bus in a private D-Bus session, Orca, and a keyboard driver.
+[ "$mode" = test ] && packages+=(at-spi2-core dbus-daemon orca xdotool procps)
 
 missing=()
 for package in "${packages[@]}"; do

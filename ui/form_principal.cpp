@@ -1,5 +1,6 @@
 #include "form_principal.h"
 
+#include "announcer.h"
 #include "caixa_sobre.h"
 #include "ui_form_principal.h"
 
@@ -30,6 +31,7 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
+    announcer_ = new Announcer(this);
     setFixedSize(586, 309);
     ui->Outline1->setLines(cartivo::SubjectTree());
     ui->Outline1->setFocus();
@@ -89,7 +91,10 @@ void TFormPrincipal::tratar_erro()
 
 void TFormPrincipal::show_text(const std::string& windows_1252)
 {
-    ui->Memo1->setText(vcl::from_ansi(windows_1252));
+    const QString text = vcl::from_ansi(windows_1252);
+    ui->Memo1->setText(text);
+    if (!text.isEmpty())
+        announcer_->announce(text);
 }
 
 void TFormPrincipal::Outline1Click()
@@ -127,6 +132,8 @@ void TFormPrincipal::PanelCopiaClick()
 {
     ui->Memo1->selectAll();
     ui->Memo1->copyToClipboard();
+    if (!ui->Memo1->text().isEmpty())
+        announcer_->announce("Mensagem copiada");
 }
 
 void TFormPrincipal::Panel5MouseDown()

@@ -23,6 +23,7 @@
 namespace Ui {
 class TFormPrincipal;
 }
+class Announcer;
 class TCaixaSobre;
 
 class TFormPrincipal : public QWidget {
@@ -61,6 +62,7 @@ private:
 
     std::unique_ptr<Ui::TFormPrincipal> ui;
     TCaixaSobre* CaixaSobre = nullptr;
+    Announcer* announcer_ = nullptr; // speaks a new message to screen readers
     cartivo::MessageBrowser browser_;
     vcl::Color cor_copia = vcl::clBtnFace;
     vcl::Color cor_fonte_copia = vcl::clBlack;

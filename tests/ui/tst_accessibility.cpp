@@ -1,0 +1,238 @@
+// What a screen reader gets from the main window through Qt's accessibility interfaces: roles,
+// names, states and actions, and the events that tell it of a change.
+
+#include "window_driver.h"
+
+#include <QAccessible>
+#include <QClipboard>
+
+namespace {
+
+// Every accessibility event Qt sends while a recorder lives, as "type name" lines.
+class EventRecorder {
+public:
+    EventRecorder()
+    {
+        events().clear();
+        recording() = true;
+    }
+    ~EventRecorder() { recording() = false; }
+
+    // As when a screen reader listens: Qt sends its events only then.
+    static void listen()
+    {
+        QAccessible::installUpdateHandler(&record);
+        QAccessible::setActive(true);
+    }
+
+    static QStringList& events()
+    {
+        static QStringList list;
+        return list;
+    }
+
+    // The texts announced so far, in order.
+    static QStringList announced()
+    {
+        QStringList texts;
+        for (const QString& event : events()) {
+            if (event.startsWith("ObjectShow "))
+                texts << event.section(' ', 1);
+        }
+        return texts;
+    }
+
+private:
+    static bool& recording()
+    {
+        static bool on = false;
+        return on;
+    }
+
+    static void record(QAccessibleEvent* event)
+    {
+        if (!recording())
+            return;
+        QAccessibleInterface* iface = event->accessibleInterface();
+        const QString type = QString::fromLatin1(
+            QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type()));
+        if (event->type() == QAccessible::ObjectShow && iface
+            && iface->role() == QAccessible::Notification)
+            events() << "ObjectShow " + iface->text(QAccessible::Name);
+        else
+            events() << type + " " + (iface ? iface->text(QAccessible::Name) : QString());
+    }
+};
+
+QAccessibleInterface* iface(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+} // namespace
+
+class TestAccessibility : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Windows> w;
+
+    QObject* object(const QString& name) const
+    {
+        if (name == "FormPrincipal")
+            return w->form.get();
+        if (name == "upper arrow")
+            return w->spin()->button(SpinButton::Upper);
+        if (name == "lower arrow")
+            return w->spin()->button(SpinButton::Lower);
+        return component(w->form.get(), qPrintable(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        EventRecorder::listen();
+        QTRY_VERIFY(QAccessible::isActive());
+    }
+    void init()
+    {
+        w = std::make_unique<Windows>();
+        QGuiApplication::clipboard()->clear();
+    }
+    void cleanup() { w.reset(); }
+
+    void controlsHaveRolesNamesAndActions_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("accessible_name");
+        QTest::addColumn<bool>("press");
+        QTest::newRow("window") << "FormPrincipal" << int(QAccessible::Window) << "Cartivo"
+                                << false;
+        QTest::newRow("subject list")
+            << "Outline1" << int(QAccessible::Tree) << "Assuntos" << false;
+        QTest::newRow("previous") << "upper arrow" << int(QAccessible::Button)
+                                  << "Mensagem anterior" << true;
+        QTest::newRow("next") << "lower arrow" << int(QAccessible::Button) << "Próxima mensagem"
+                              << true;
+        QTest::newRow("Copiar") << "PanelCopia" << int(QAccessible::Button) << "Copiar" << true;
+        QTest::newRow("Menu") << "Panel5" << int(QAccessible::Button) << "Menu" << true;
+        QTest::newRow("Fechar") << "Panel2" << int(QAccessible::Button) << "Fechar" << true;
+        QTest::newRow("status line")
+            << "StatusLine" << int(QAccessible::StatusBar) << "F1 = Ajuda" << false;
+        QTest::newRow("message area")
+            << "Memo1" << int(QAccessible::EditableText) << "Mensagem" << false;
+    }
+    void controlsHaveRolesNamesAndActions()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, role);
+        QFETCH(QString, accessible_name);
+        QFETCH(bool, press);
+        QAccessibleInterface* control = iface(object(name));
+        QVERIFY(control);
+        QCOMPARE(int(control->role()), role);
+        QCOMPARE(control->text(QAccessible::Name), accessible_name);
+        const QStringList actions = control->actionInterface()
+            ? control->actionInterface()->actionNames()
+            : QStringList();
+        QCOMPARE(actions.contains(QAccessibleActionInterface::pressAction()), press);
+    }
+
+    // The message area holds the whole message, read-only; the status line names the subject.
+    void messageAreaHoldsTheWholeMessage()
+    {
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        QAccessibleInterface* memo = iface(w->memo());
+        QVERIFY(memo->state().readOnly);
+        QAccessibleTextInterface* text = memo->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), message(2001));
+        QCOMPARE(iface(w->panel("StatusLine"))->text(QAccessible::Name),
+            QString("Pensamentos \\ Diversos"));
+    }
+
+    // A sub-subject's row is a tree item at level 2 of its open group.
+    void subjectRowsCarryTheirState()
+    {
+        QTest::keyClick(w->outline(), Qt::Key_End); // Pensamentos
+        QTest::keyClick(w->outline(), Qt::Key_Plus);
+        QTest::keyClick(w->outline(), Qt::Key_Down); // Pensamentos \ Amizade
+        QAccessibleInterface* tree = iface(w->outline());
+        QAccessibleInterface* row = tree->focusChild();
+        QVERIFY(row);
+        QCOMPARE(row->role(), QAccessible::TreeItem);
+        QCOMPARE(row->text(QAccessible::Name), QString("Amizade"));
+        QVERIFY(row->state().selected && row->state().focused);
+        QAccessibleInterface* group = tree->tableInterface()->cellAt(11, 0);
+        QCOMPARE(group->text(QAccessible::Name), QString("Pensamentos"));
+        QVERIFY(group->state().expandable && group->state().expanded);
+        QCOMPARE(w->outline()->accessibleDescription(), QString("Pensamentos \\ Amizade"));
+    }
+
+    // Each pick and each step is announced with the new message, a copy with a confirmation;
+    // the focus stays where it was.
+    void changesAwayFromTheFocusAreAnnounced()
+    {
+        EventRecorder recorder;
+        QTest::keyClick(w->outline(), Qt::Key_Home);
+        QTest::keyClick(w->outline(), Qt::Key_Down); // Aniversário, a group: nothing to say
+        QTest::keyClick(w->outline(), Qt::Key_Up); // Amizade
+        QTest::keyClick(w->outline(), Qt::Key_Tab);
+        QWidget* arrow = QApplication::focusWidget();
+        QTest::keyClick(arrow, Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // at the end: nothing new
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(EventRecorder::announced(),
+            QStringList({ message(1201), message(1202), message(1203), "Mensagem copiada" }));
+        QCOMPARE(QApplication::focusWidget(), w->spin()->button(SpinButton::Lower));
+        QVERIFY(EventRecorder::events().contains("Focus Próxima mensagem"));
+    }
+
+    // The press action does what a click does, through the window's handlers.
+    void pressActionsWorkAsClicks()
+    {
+        pick(w->outline(), "Dia das Mães");
+        EventRecorder recorder;
+        QAccessibleInterface* next = iface(w->spin()->button(SpinButton::Lower));
+        next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(w->memo()->text(), message(702));
+        QTest::qWait(3 * SpinButton::first_repeat_ms); // and no repeat follows
+        QCOMPARE(w->memo()->text(), message(702));
+
+        QAccessibleInterface* copy = iface(w->button("PanelCopia"));
+        copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), message(702));
+        QCOMPARE(vcl::name(w->button("PanelCopia")->color()), QString("clBtnFace"));
+        QCOMPARE(EventRecorder::announced(), QStringList({ message(702), "Mensagem copiada" }));
+
+        bool menu_seen = false;
+        ModalDriver driver(ModalDriver::Menu, [&](QWidget* shown) {
+            menu_seen = shown->objectName() == "PopupMenu1";
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        iface(w->button("Panel5"))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(driver.seen());
+        QVERIFY(menu_seen);
+    }
+
+    // The help text can be read line by line.
+    void helpTextIsReadLineByLine()
+    {
+        QAccessibleInterface* help = iface(component(w->dialog.get(), "Memo1"));
+        QAccessibleTextInterface* text = help->textInterface();
+        QVERIFY(text);
+        int start = 0, end = 0;
+        QCOMPARE(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end).trimmed(),
+            QString("Para acessar as mensagens clique no assunto"));
+        const QString all = text->text(0, text->characterCount());
+        const int copiar = int(all.indexOf("COPIAR:"));
+        QCOMPARE(text->textAtOffset(copiar, QAccessible::LineBoundary, &start, &end).trimmed(),
+            QString("COPIAR:"));
+    }
+};
+
+CARTIVO_TEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"

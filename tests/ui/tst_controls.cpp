@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include <stdexcept>
+
 namespace {
 
 QPalette dark_palette()
@@ -203,6 +205,22 @@ private slots:
         const QRect texts = name == "Outline1" ? QRect(33, 16, 137, 112) : painted->rect();
         const double ratio = text_contrast(painted->grab(texts).toImage(), face);
         QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio, 'f', 2)));
+    }
+
+    // A failure that no box can show, with no handler installed or inside the handler itself,
+    // is reported on stderr and the program goes on.
+    void failuresOutsideTheBoxAreReported()
+    {
+        const auto fail = [] { throw std::runtime_error("falhou"); };
+        vcl::set_exception_handler(this, fail);
+        QTest::ignoreMessage(QtWarningMsg, "Cartivo: erro no tratador de erros: falhou");
+        vcl::guarded(fail);
+        vcl::remove_exception_handler(this);
+        QTest::ignoreMessage(QtWarningMsg, "Cartivo: erro sem tratador: falhou");
+        vcl::guarded(fail);
+        // And the window goes on.
+        click_row(w->outline(), "Ano Novo");
+        QCOMPARE(w->memo()->text(), message(501));
     }
 
     // Qt's own menus and buttons speak Portuguese as the rest of the program.

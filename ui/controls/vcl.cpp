@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 
 namespace vcl {
@@ -147,7 +146,7 @@ namespace {
             what = e.what();
         } catch (...) {
         }
-        std::fprintf(stderr, "Cartivo: erro %s%s%s\n", where, *what ? ": " : "", what);
+        qWarning("Cartivo: erro %s%s%s", where, *what ? ": " : "", what);
     }
 
 } // namespace

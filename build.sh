@@ -16,6 +16,8 @@ esac
 
 packages=(cmake make g++ qt6-base-dev fonts-liberation)
 [ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils)
+# The screen-reader test: Orca, the AT-SPI bus, a private D-Bus session and a keyboard driver.
+[ "$mode" = test ] && packages+=(orca at-spi2-core dbus-daemon xdotool procps)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "form_principal.h"
 
+#include "announcer.h"
 #include "caixa_sobre.h"
 #include "ui_form_principal.h"
 #include "vcl.h"
@@ -16,6 +17,7 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
+    announcer_ = new Announcer(this);
     setFixedSize(586, 309);
     vcl::align_children(this, rect());
     ui->Outline1->setLines(cartivo::SubjectTree());
@@ -59,7 +61,10 @@ void TFormPrincipal::tratar_erro()
 
 void TFormPrincipal::show_text(const std::string& windows_1252)
 {
-    ui->Memo1->setText(vcl::from_ansi(windows_1252));
+    const QString text = vcl::from_ansi(windows_1252);
+    ui->Memo1->setText(text);
+    if (!text.isEmpty())
+        announcer_->announce(text);
 }
 
 void TFormPrincipal::Outline1Click()
@@ -104,6 +109,8 @@ void TFormPrincipal::PanelCopiaClick()
     vcl::guarded([this] {
         ui->Memo1->selectAll();
         ui->Memo1->copyToClipboard();
+        if (!ui->Memo1->text().isEmpty())
+            announcer_->announce("Mensagem copiada");
     });
 }
 

@@ -20,6 +20,7 @@
 namespace Ui {
 class TFormPrincipal;
 }
+class Announcer;
 class TCaixaSobre;
 
 class TFormPrincipal : public QWidget {
@@ -57,6 +58,7 @@ private:
 
     std::unique_ptr<Ui::TFormPrincipal> ui;
     TCaixaSobre* CaixaSobre = nullptr;
+    Announcer* announcer_ = nullptr; // speaks a new message to screen readers
     cartivo::MessageBrowser browser_;
     QString cor_copia;
     QString cor_fonte_copia;

@@ -44,8 +44,12 @@ exec 2>&1
 work=$CARTIVO_ORCA_WORK
 started=$CARTIVO_ORCA_START
 pids=()
+orca_pid=
+# Orca does not act on SIGTERM while it waits for events, so it gets SIGKILL; its debug file is
+# line-buffered (below), so nothing written is lost.
 cleanup() {
     local pid
+    [ -n "$orca_pid" ] && kill -KILL "$orca_pid" 2>/dev/null
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null
     done
@@ -102,7 +106,7 @@ done
 export DISPLAY=:$(head -n 1 "$work/display")
 
 orca -u "$prefs" --debug-file "$debug" >"$work/orca.log" 2>&1 &
-pids+=($!)
+orca_pid=$!
 for _ in $(seq 200); do
     grep -q 'ORCA: Starting ATSPI registry' "$debug" 2>/dev/null && break
     sleep 0.1

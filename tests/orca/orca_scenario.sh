@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Runs the Orca screen reader against Cartivo and checks what it spoke.
+#
+#   tests/orca/orca_scenario.sh CARTIVO CATALOGUE
+#
+# Everything runs privately: its own D-Bus session (with the AT-SPI bus that Orca starts), its
+# own X server, and an Orca that writes a debug file instead of talking to a synthesiser. The
+# keyboard alone picks "Natal \ Geral", steps twice with the arrows and copies; Orca must have
+# spoken the subject, messages 401, 402 and 403 of CATALOGUE and the copy's confirmation, in
+# that order. Every spoken line is printed, so a failure shows what a listener heard.
+# Exit status: 0 passed, 1 failed, 77 could not run here (another Orca of this user is running).
+set -uo pipefail
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 CARTIVO CATALOGUE" >&2
+    exit 2
+fi
+cartivo=$(realpath "$1")
+catalogue=$(realpath "$2")
+
+for tool in orca Xvfb xdotool dbus-run-session; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is missing (./build.sh test installs it)" >&2
+        exit 1
+    fi
+done
+
+# Orca refuses to start beside another Orca of the same user; its D-Bus session must be ours.
+if [ -z "${CARTIVO_ORCA_WORK:-}" ]; then
+    for _ in $(seq 40); do
+        pgrep -u "$(id -u)" -x orca >/dev/null || break
+        sleep 0.5
+    done
+    if pgrep -u "$(id -u)" -x orca >/dev/null; then
+        echo "SKIP: another Orca of this user is running; this test needs to start its own"
+        exit 77
+    fi
+    work=$(mktemp -d)
+    # The bus daemons write to the session's standard error; keep that in a log of its own.
+    CARTIVO_ORCA_WORK=$work CARTIVO_ORCA_START=$(date +%s%N) exec dbus-run-session -- "$0" "$@" \
+        2>"$work/dbus.log"
+fi
+exec 2>&1
+work=$CARTIVO_ORCA_WORK
+started=$CARTIVO_ORCA_START
+pids=()
+orca_pid=
+# Orca does not act on SIGTERM while it waits for events, so it gets SIGKILL; its debug file is
+# line-buffered (below), so nothing written is lost.
+cleanup() {
+    local pid
+    [ -n "$orca_pid" ] && kill -KILL "$orca_pid" 2>/dev/null
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# A home of its own: Orca's settings, the speech and a11y sockets stay inside the work folder.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/run LC_ALL=C.UTF-8
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# Orca logs each utterance before it reaches the speech server; with none started it still logs.
+export SPEECHD_CMD=/bin/false
+unset SPEECHD_ADDRESS QT_QPA_PLATFORMTHEME QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+
+debug=$work/orca-debug.txt
+prefs=$work/orca
+mkdir -p "$prefs"
+# Orca's debug file is block-buffered; a line-buffered one can be followed while Orca runs.
+echo 'from orca import debug; debug.debugFile and debug.debugFile.reconfigure(line_buffering=True)' \
+    >"$prefs/orca-customizations.py"
+
+fail() {
+    echo "FAIL: $*"
+    echo "(Orca's debug file and the logs are kept in $work)"
+    trap - EXIT
+    cleanup
+    exit 1
+}
+
+# Waits until Orca has written nothing for 0.4 s (at most $1 tenths of a second).
+settle() {
+    local last=-1 size quiet=0 i
+    for ((i = 0; i < ${1:-60}; i++)); do
+        size=$(stat -c %s "$debug" 2>/dev/null || echo 0)
+        if [ "$size" = "$last" ]; then
+            ((++quiet >= 4)) && return 0
+        else
+            quiet=0
+            last=$size
+        fi
+        sleep 0.1
+    done
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n 1 "$work/display")
+
+orca -u "$prefs" --debug-file "$debug" >"$work/orca.log" 2>&1 &
+orca_pid=$!
+for _ in $(seq 200); do
+    grep -q 'ORCA: Starting ATSPI registry' "$debug" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q 'ORCA: Starting ATSPI registry' "$debug" 2>/dev/null || fail "Orca did not start"
+
+QT_QPA_PLATFORM=xcb "$cartivo" >"$work/cartivo.log" 2>&1 &
+pids+=($!)
+# Without a window manager nothing gives the window the input focus, so give it here.
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Cartivo$' | head -n 1)
+[ -n "$window" ] || fail "the Cartivo window did not appear"
+xdotool windowfocus --sync "$window" || fail "could not focus the Cartivo window"
+settle 100
+
+# From the start the highlight is on "Amizade", the first of the subjects; "Natal" is the ninth.
+# Return opens it; its sub-subjects are "Agradecimentos" and "Geral". Tab goes to the arrows.
+# Each step is a key and what Orca must speak in answer to it, before the next key.
+message() {
+    awk -F '\t' -v id="$1" '$1 == id { print $2 }' "$catalogue" | tr -s ' '
+}
+m401=$(message 401) m402=$(message 402) m403=$(message 403)
+[ -n "$m401" ] && [ -n "$m402" ] && [ -n "$m403" ] || fail "messages 401 to 403 not in $catalogue"
+tab=$'\t'
+keys=(Down Down Down Down Down Down Down Down Return Down Down Tab Down Down ctrl+c)
+heard=("" "" "" "" "" "" "" "Natal" "" "" "Geral$tab$m401" "" "$m402" "$m403" "Mensagem copiada")
+
+# "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings.
+spoken_lines() {
+    sed -n "$1,$2p" "$debug" | grep -a "SPEECH OUTPUT: '" |
+        sed -E "s/^.*SPEECH OUTPUT: '//; s/' ?( voice=[a-z]+)? ?\{.*$//; s/'$//" | tr -s ' '
+}
+
+marks=()
+for key in "${keys[@]}"; do
+    marks+=($(($(wc -l <"$debug") + 1)))
+    xdotool key "$key"
+    settle
+done
+marks+=($(($(wc -l <"$debug") + 1)))
+driven=$(date +%s%N)
+
+echo "Orca spoke at start:"
+spoken_lines 1 $((marks[0] - 1)) | sed 's/^/    /'
+failed=0
+for i in "${!keys[@]}"; do
+    said=$(spoken_lines "${marks[$i]}" $((marks[$i + 1] - 1)))
+    echo "after ${keys[$i]}:"
+    [ -n "$said" ] && sed 's/^/    /' <<<"$said"
+    IFS=$tab read -ra wanted <<<"${heard[$i]}"
+    for text in "${wanted[@]}"; do
+        if grep -q -F -- "$text" <<<"$said"; then
+            echo "  ok: $text"
+        else
+            echo "  FAIL, not heard: $text"
+            failed=1
+        fi
+    done
+done
+
+echo "Orca scenario: set-up and keys took $(((driven - started) / 1000000)) ms"
+[ "$failed" = 0 ] || fail "Orca did not speak all of the scenario"
+rm -rf "$work"
+echo "passed"

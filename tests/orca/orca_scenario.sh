@@ -122,7 +122,8 @@ xdotool windowfocus --sync "$window" || fail "could not focus the Cartivo window
 settle 100
 
 # From the start the highlight is on "Amizade", the first of the subjects; "Natal" is the ninth.
-# Return opens it; its sub-subjects are "Agradecimentos" and "Geral". Tab goes to the arrows.
+# Return opens it; its sub-subjects are "Agradecimentos" and "Geral", heard with their group.
+# Tab goes to the arrows, on the upper one; Down moves to the lower one and steps.
 # Each step is a key and what Orca must speak in answer to it, before the next key.
 message() {
     awk -F '\t' -v id="$1" '$1 == id { print $2 }' "$catalogue" | tr -s ' '
@@ -131,7 +132,8 @@ m401=$(message 401) m402=$(message 402) m403=$(message 403)
 [ -n "$m401" ] && [ -n "$m402" ] && [ -n "$m403" ] || fail "messages 401 to 403 not in $catalogue"
 tab=$'\t'
 keys=(Down Down Down Down Down Down Down Down Return Down Down Tab Down Down ctrl+c)
-heard=("" "" "" "" "" "" "" "Natal" "" "" "Geral$tab$m401" "" "$m402" "$m403" "Mensagem copiada")
+heard=("" "" "" "" "" "" "" "Natal" "" "" "Geral${tab}nível 2, em Natal$tab$m401"
+    "Mensagem anterior" "Próxima mensagem$tab$m402" "$m403" "Mensagem copiada")
 
 # "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings.
 spoken_lines() {

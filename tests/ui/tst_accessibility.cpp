@@ -166,7 +166,7 @@ private slots:
         QAccessibleInterface* group = tree->tableInterface()->cellAt(11, 0);
         QCOMPARE(group->text(QAccessible::Name), QString("Pensamentos"));
         QVERIFY(group->state().expandable && group->state().expanded);
-        QCOMPARE(w->outline()->accessibleDescription(), QString("Pensamentos \\ Amizade"));
+        QCOMPARE(row->text(QAccessible::Description), QString("nível 2, em Pensamentos"));
     }
 
     // Each pick and each step is announced with the new message, a copy with a confirmation;

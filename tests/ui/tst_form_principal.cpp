@@ -416,7 +416,8 @@ private slots:
         QVERIFY(row(1)->state().expanded);
         QCOMPARE(row(2)->text(QAccessible::Name), QString("de Casamento"));
         QCOMPARE(list->indexOfChild(row(2)), list->indexOfChild(row(1)) + 1);
-        QCOMPARE(outline->accessibleDescription(), QString("Aniversário, aberto"));
+        QCOMPARE(row(2)->text(QAccessible::Description), QString("nível 2, em Aniversário"));
+        QCOMPARE(row(1)->text(QAccessible::Description), QString());
 
         // A point left of the list is not on any of its rows.
         const QPoint on_first = outline->viewport()->mapToGlobal(row_point(outline, 0));

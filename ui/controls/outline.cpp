@@ -66,9 +66,17 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || role != Qt::DisplayRole)
+        if (!index.isValid())
             return {};
-        return vcl::from_ansi(tree_.nodes()[nodeOf(index)].text);
+        const auto& subject = tree_.nodes()[nodeOf(index)];
+        if (role == Qt::DisplayRole)
+            return vcl::from_ansi(subject.text);
+        // Screen readers get no tree level from Qt, so a sub-subject says where it sits.
+        if (role == Qt::AccessibleDescriptionRole && subject.parent >= 0)
+            return QString("nível %1, em %2")
+                .arg(subject.level)
+                .arg(vcl::from_ansi(tree_.nodes()[subject.parent].text));
+        return {};
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
@@ -325,7 +333,6 @@ void Outline::settle(int node_before, int row_before)
         node = tree_.nodes()[node].parent;
     setSelectedItem(node);
     ensureVisible(node);
-    describeHighlight();
     if (node != node_before || rowOf(node) != row_before)
         emitClick();
 }
@@ -389,20 +396,6 @@ void Outline::currentChanged(const QModelIndex& current, const QModelIndex& prev
     QTreeView::currentChanged(current, previous);
     if (current.isValid() && !selectionModel()->isSelected(current))
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
-    describeHighlight();
-}
-
-// Screen readers hear the highlighted row's full path and state in the list's description.
-void Outline::describeHighlight()
-{
-    const int node = selectedItem();
-    if (node < 0)
-        return;
-    const auto& subject = tree_.nodes()[node];
-    QString state;
-    if (subject.has_children())
-        state = subject.expanded ? ", aberto" : ", fechado";
-    setAccessibleDescription(vcl::from_ansi(selectedFullPath()) + state);
 }
 
 // Only the left button picks; the right one is for the window's menu.

@@ -96,7 +96,6 @@ private:
     void settle(int node_before, int row_before);
     void showFlags();
     void emitClick();
-    void describeHighlight();
 
     cartivo::SubjectTree tree_;
     SubjectModel* model_;

@@ -207,6 +207,38 @@ private slots:
         QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio, 'f', 2)));
     }
 
+    // The keyboard focus shows, at 3:1 or more against the face around it, and only with the
+    // focus: around the highlighted row, and inside the arrow used last.
+    void focusIsSeen_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QPoint>("mark"); // a point of the mark
+        QTest::addColumn<QPoint>("face"); // a point of the face next to it
+        // The first row's text runs from x = 17; the mark is the column just left of it.
+        QTest::newRow("subject list") << "list" << QPoint(16, 8) << QPoint(15, 8);
+        QTest::newRow("arrows") << "arrow" << QPoint(3, 16) << QPoint(5, 16);
+    }
+    void focusIsSeen()
+    {
+        QFETCH(QString, control);
+        QFETCH(QPoint, mark);
+        QFETCH(QPoint, face);
+        QWidget* painted = control == "list"
+            ? w->outline()->viewport()
+            : static_cast<QWidget*>(w->spin()->button(SpinButton::Upper));
+        QWidget* focused = control == "list" ? static_cast<QWidget*>(w->outline()) : painted;
+        focused->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(focused->hasFocus());
+        const QImage with_focus = painted->grab().toImage();
+        const double ratio
+            = vcl::contrast(with_focus.pixelColor(mark), with_focus.pixelColor(face));
+        QVERIFY2(ratio >= 3, qPrintable(QString::number(ratio, 'f', 2)));
+        w->memo()->setFocus(); // the focus elsewhere: no mark
+        QTRY_VERIFY(!focused->hasFocus());
+        const QImage without = painted->grab().toImage();
+        QCOMPARE(without.pixelColor(mark), without.pixelColor(face));
+    }
+
     // A failure that no box can show, with no handler installed or inside the handler itself,
     // is reported on stderr and the program goes on.
     void failuresOutsideTheBoxAreReported()

@@ -106,24 +106,6 @@ BevelPanel::BevelPanel(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void BevelPanel::setBevelOuter(vcl::Bevel bevel)
-{
-    look_.bevel_outer = bevel;
-    update();
-}
-
-void BevelPanel::setBevelInner(vcl::Bevel bevel)
-{
-    look_.bevel_inner = bevel;
-    update();
-}
-
-void BevelPanel::setBorderWidth(int width)
-{
-    look_.border_width = width;
-    update();
-}
-
 void BevelPanel::setCaption(const QString& caption)
 {
     caption_ = caption;
@@ -131,27 +113,9 @@ void BevelPanel::setCaption(const QString& caption)
     update();
 }
 
-void BevelPanel::setColor(vcl::Color color)
-{
-    look_.color = color;
-    update();
-}
-
-void BevelPanel::setFontColor(vcl::Color color)
-{
-    look_.font_color = color;
-    update();
-}
-
-void BevelPanel::setFontHeight(int height)
-{
-    font_height_ = height;
-    setFont(vcl::with_height(font(), height));
-}
-
 void BevelPanel::paintEvent(QPaintEvent*)
 {
-    look_.paint(*this, caption_);
+    look().paint(*this, caption_);
 }
 
 PanelButton::PanelButton(QWidget* parent)
@@ -161,39 +125,9 @@ PanelButton::PanelButton(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PanelButton::setBevelOuter(vcl::Bevel bevel)
-{
-    look_.bevel_outer = bevel;
-    update();
-}
-
-void PanelButton::setBevelInner(vcl::Bevel bevel)
-{
-    look_.bevel_inner = bevel;
-    update();
-}
-
-void PanelButton::setColor(vcl::Color color)
-{
-    look_.color = color;
-    update();
-}
-
-void PanelButton::setFontColor(vcl::Color color)
-{
-    look_.font_color = color;
-    update();
-}
-
-void PanelButton::setFontHeight(int height)
-{
-    font_height_ = height;
-    setFont(vcl::with_height(font(), height));
-}
-
 void PanelButton::paintEvent(QPaintEvent*)
 {
-    look_.paint(*this, text());
+    look().paint(*this, text());
 }
 
 // The button's own press goes first, so that a handler that opens a menu finds it down and the

@@ -21,11 +21,36 @@ struct PanelLook {
     void paint(QWidget& widget, const QString& caption) const;
 };
 
+// The look's properties, shared by the plain panel and the panel button; a change repaints.
+template <typename Panel> class PanelLookProperties : public FontHeight<Panel> {
+public:
+    const PanelLook& look() const { return look_; }
+    Bevel bevelOuter() const { return look_.bevel_outer; }
+    void setBevelOuter(Bevel bevel) { change(&PanelLook::bevel_outer, bevel); }
+    Bevel bevelInner() const { return look_.bevel_inner; }
+    void setBevelInner(Bevel bevel) { change(&PanelLook::bevel_inner, bevel); }
+    int borderWidth() const { return look_.border_width; }
+    void setBorderWidth(int width) { change(&PanelLook::border_width, width); }
+    Color color() const { return look_.color; }
+    void setColor(Color color) { change(&PanelLook::color, color); }
+    Color fontColor() const { return look_.font_color; }
+    void setFontColor(Color color) { change(&PanelLook::font_color, color); }
+
+private:
+    template <typename T> void change(T PanelLook::*field, T value)
+    {
+        look_.*field = value;
+        static_cast<Panel&>(*this).update();
+    }
+
+    PanelLook look_;
+};
+
 } // namespace vcl
 
 // A plain panel: the face and bevels, and a caption that screen readers also hear, in the role
 // the description gives it (a pane, or the status bar).
-class BevelPanel : public QWidget {
+class BevelPanel : public QWidget, public vcl::PanelLookProperties<BevelPanel> {
     Q_OBJECT
     Q_PROPERTY(QAccessible::Role accessibleRole READ accessibleRole WRITE setAccessibleRole)
     Q_PROPERTY(vcl::Bevel bevelOuter READ bevelOuter WRITE setBevelOuter)
@@ -39,21 +64,8 @@ class BevelPanel : public QWidget {
 public:
     explicit BevelPanel(QWidget* parent = nullptr);
 
-    const vcl::PanelLook& look() const { return look_; }
-    vcl::Bevel bevelOuter() const { return look_.bevel_outer; }
-    void setBevelOuter(vcl::Bevel bevel);
-    vcl::Bevel bevelInner() const { return look_.bevel_inner; }
-    void setBevelInner(vcl::Bevel bevel);
-    int borderWidth() const { return look_.border_width; }
-    void setBorderWidth(int width);
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
-    vcl::Color color() const { return look_.color; }
-    void setColor(vcl::Color color);
-    vcl::Color fontColor() const { return look_.font_color; }
-    void setFontColor(vcl::Color color);
-    int fontHeight() const { return font_height_; }
-    void setFontHeight(int height);
     QAccessible::Role accessibleRole() const { return role_; }
     void setAccessibleRole(QAccessible::Role role) { role_ = role; }
 
@@ -61,9 +73,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    vcl::PanelLook look_;
     QString caption_;
-    int font_height_ = 0;
     QAccessible::Role role_ = QAccessible::Pane;
 };
 
@@ -72,10 +82,11 @@ private:
 // for a left press released inside, before that mouseUp. A press lost to a menu or a modal
 // window ends with mouseUp and no click. A press from the keyboard or a screen reader goes
 // through press(): mouseDown, clicked and mouseUp, as a mouse click would.
-class PanelButton : public QAbstractButton {
+class PanelButton : public QAbstractButton, public vcl::PanelLookProperties<PanelButton> {
     Q_OBJECT
     Q_PROPERTY(vcl::Bevel bevelOuter READ bevelOuter WRITE setBevelOuter)
     Q_PROPERTY(vcl::Bevel bevelInner READ bevelInner WRITE setBevelInner)
+    Q_PROPERTY(int borderWidth READ borderWidth WRITE setBorderWidth)
     Q_PROPERTY(QString caption READ caption WRITE setCaption)
     Q_PROPERTY(vcl::Color color READ color WRITE setColor)
     Q_PROPERTY(vcl::Color fontColor READ fontColor WRITE setFontColor)
@@ -84,19 +95,8 @@ class PanelButton : public QAbstractButton {
 public:
     explicit PanelButton(QWidget* parent = nullptr);
 
-    const vcl::PanelLook& look() const { return look_; }
-    vcl::Bevel bevelOuter() const { return look_.bevel_outer; }
-    void setBevelOuter(vcl::Bevel bevel);
-    vcl::Bevel bevelInner() const { return look_.bevel_inner; }
-    void setBevelInner(vcl::Bevel bevel);
     QString caption() const { return text(); }
     void setCaption(const QString& caption) { setText(caption); }
-    vcl::Color color() const { return look_.color; }
-    void setColor(vcl::Color color);
-    vcl::Color fontColor() const { return look_.font_color; }
-    void setFontColor(vcl::Color color);
-    int fontHeight() const { return font_height_; }
-    void setFontHeight(int height);
 
     // The mouse buttons pressed on it whose release has not come yet.
     Qt::MouseButtons held() const { return held_; }
@@ -116,7 +116,5 @@ protected:
 private:
     void endPresses();
 
-    vcl::PanelLook look_;
-    int font_height_ = 0;
     Qt::MouseButtons held_;
 };

@@ -20,12 +20,6 @@ void Label::setFontColor(vcl::Color color)
     applyColors();
 }
 
-void Label::setFontHeight(int height)
-{
-    font_height_ = height;
-    setFont(vcl::with_height(font(), height));
-}
-
 void Label::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);

@@ -8,7 +8,7 @@
 
 // A caption on its parent's face (transparent) or on a face of its own colour; its colours
 // follow a change of the colour scheme.
-class Label : public QLabel {
+class Label : public QLabel, public vcl::FontHeight<Label> {
     Q_OBJECT
     Q_PROPERTY(vcl::Color color READ color WRITE setColor)
     Q_PROPERTY(vcl::Color fontColor READ fontColor WRITE setFontColor)
@@ -22,8 +22,6 @@ public:
     bool isTransparent() const { return !color_; }
     vcl::Color fontColor() const { return font_color_; }
     void setFontColor(vcl::Color color);
-    int fontHeight() const { return font_height_; }
-    void setFontHeight(int height);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -34,5 +32,4 @@ private:
     std::optional<vcl::Color> color_; // none: transparent
     vcl::Color font_color_ = vcl::clWindowText;
     bool applying_colors_ = false;
-    int font_height_ = 0;
 };

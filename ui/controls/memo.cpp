@@ -33,12 +33,6 @@ void Memo::setFontColor(vcl::Color color)
     applyColors();
 }
 
-void Memo::setFontHeight(int height)
-{
-    font_height_ = height;
-    setFont(vcl::with_height(font(), height));
-}
-
 void Memo::setAlignment(Qt::Alignment alignment)
 {
     alignment_ = alignment;

@@ -7,7 +7,7 @@
 // A read-only text area that centres and wraps its text on a plain face, with an always-shown
 // vertical scroll bar. Its selection shows only while it has the focus. Its colours follow a
 // change of the colour scheme.
-class Memo : public QTextEdit {
+class Memo : public QTextEdit, public vcl::FontHeight<Memo> {
     Q_OBJECT
     Q_PROPERTY(vcl::Color color READ color WRITE setColor)
     Q_PROPERTY(vcl::Color fontColor READ fontColor WRITE setFontColor)
@@ -22,8 +22,6 @@ public:
     void setColor(vcl::Color color);
     vcl::Color fontColor() const { return font_color_; }
     void setFontColor(vcl::Color color);
-    int fontHeight() const { return font_height_; }
-    void setFontHeight(int height);
     Qt::Alignment alignment() const { return alignment_; }
     void setAlignment(Qt::Alignment alignment);
 
@@ -47,6 +45,5 @@ private:
     vcl::Color color_ = vcl::clWhite;
     vcl::Color font_color_ = vcl::clWindowText;
     bool applying_colors_ = false;
-    int font_height_ = 0;
     Qt::Alignment alignment_ = Qt::AlignLeft;
 };

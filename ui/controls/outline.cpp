@@ -207,12 +207,6 @@ void Outline::setFontColor(vcl::Color color)
     viewport()->update();
 }
 
-void Outline::setFontHeight(int height)
-{
-    font_height_ = height;
-    setFont(vcl::with_height(font(), height));
-}
-
 void Outline::setPictureOpen(const QPixmap& picture)
 {
     picture_open_ = picture;

@@ -18,7 +18,7 @@ class SubjectModel;
 // It raises click when a row is clicked (on release), when the keyboard moves the highlight, and
 // when opening or closing a group moves the highlighted row; never otherwise. Double-click and
 // Enter open or close a group; + and - open and close it, * opens it with all below.
-class Outline : public QTreeView {
+class Outline : public QTreeView, public vcl::FontHeight<Outline> {
     Q_OBJECT
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
     Q_PROPERTY(QString itemSeparator READ itemSeparator WRITE setItemSeparator)
@@ -44,8 +44,6 @@ public:
     void setColor(vcl::Color color);
     vcl::Color fontColor() const { return font_color_; }
     void setFontColor(vcl::Color color);
-    int fontHeight() const { return font_height_; }
-    void setFontHeight(int height);
     QPixmap pictureOpen() const { return picture_open_; }
     void setPictureOpen(const QPixmap& picture);
     QPixmap pictureClosed() const { return picture_closed_; }
@@ -104,7 +102,6 @@ private:
     QString separator_ = vcl::from_ansi(std::string(cartivo::subject_separator));
     vcl::Color color_ = vcl::clBtnFace;
     vcl::Color font_color_ = vcl::clWindowText;
-    int font_height_ = 0;
     QPixmap picture_open_, picture_closed_, picture_leaf_;
     bool left_pressed_ = false;
     bool after_double_click_ = false;

@@ -58,6 +58,21 @@ void draw_focus_mark(QPainter& painter, const QRect& rect, const QPalette& palet
 // A negative height is the character height in pixels, as the old descriptions give it.
 QFont with_height(QFont font, int height);
 
+// The descriptions' font height, for any control with a font.
+template <typename Control> class FontHeight {
+public:
+    int fontHeight() const { return height_; }
+    void setFontHeight(int height)
+    {
+        height_ = height;
+        auto& control = static_cast<Control&>(*this);
+        control.setFont(with_height(control.font(), height));
+    }
+
+private:
+    int height_ = 0;
+};
+
 // Opens `menu` at the pointer when the right button is released over `root` or any widget
 // inside it, except the `excluded` ones and what lies inside those.
 void attach_popup_menu(QWidget* root, QMenu* menu, std::initializer_list<QWidget*> excluded);

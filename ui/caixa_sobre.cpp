@@ -1,5 +1,6 @@
 #include "caixa_sobre.h"
 
+#include "placement.h"
 #include "ui_caixa_sobre.h"
 
 #include <QScreen>
@@ -14,7 +15,7 @@ TCaixaSobre::TCaixaSobre(QWidget* parent)
     setFixedSize(415, 237);
     ui->OKButton->setDefault(true);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        move(centred_top_left(frameSize(), screen->availableGeometry()));
 }
 
 TCaixaSobre::~TCaixaSobre() = default;

@@ -1,6 +1,8 @@
 #include "form_principal.h"
 
 #include "caixa_sobre.h"
+#include "picture.h"
+#include "placement.h"
 #include "ui_form_principal.h"
 #include "vcl.h"
 
@@ -27,7 +29,7 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
         connect(new QShortcut(keys, this), &QShortcut::activated, this,
             [this] { Panel5MouseDown(Qt::NoButton); });
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        move(centred_top_left(frameSize(), screen->availableGeometry()));
     FormCreate();
 }
 

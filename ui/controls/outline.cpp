@@ -243,8 +243,9 @@ void Outline::paintEvent(QPaintEvent*)
         const QPixmap& picture = !node.has_children() ? picture_leaf_
             : node.expanded                           ? picture_open_
                                                       : picture_closed_;
+        const QSize size = picture.deviceIndependentSize().toSize(); // a 2x picture is 14 wide too
         painter.drawPixmap(
-            x + (cell - picture.width()) / 2, y + (item_height_ - picture.height()) / 2, picture);
+            x + (cell - size.width()) / 2, y + (item_height_ - size.height()) / 2, picture);
         const QString text = vcl::from_ansi(node.text);
         const QRect text_rect(x + cell + 1, y,
             painter.fontMetrics().horizontalAdvance(text) + 2 * text_margin, item_height_);

@@ -68,7 +68,8 @@ void SpinButton::paintEvent(QPaintEvent*)
                                                                   : QStyle::State_Raised;
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
         const QPixmap& glyph = half == Upper ? up_glyph_ : down_glyph_;
-        QPoint at = option.rect.center() - QPoint(glyph.width() / 2 - 1, glyph.height() / 2 - 1);
+        const QSize size = glyph.deviceIndependentSize().toSize(); // a 2x glyph is 16 wide too
+        QPoint at = option.rect.center() - QPoint(size.width() / 2 - 1, size.height() / 2 - 1);
         if (option.state & QStyle::State_Sunken)
             at += QPoint(1, 1);
         painter.drawPixmap(at, glyph);

@@ -1,7 +1,8 @@
-// Draws Cartivo's banner and icons as 256-colour PNGs; they are committed beside this file.
-// From the repository root, after a build, rerun with:
-//   cmake --build build --target make_pictures && build/tools/pictures/make_pictures
-//   resources/pictures
+// Draws Cartivo's banner and icons as 256-colour PNGs, each also at twice the size for screens
+// of device pixel ratio 2, and the desktop icon at the sizes of the icon theme; they are
+// committed in resources/pictures. From the repository root, after a build, rerun with:
+//   cmake --build build --target make_pictures
+//   build/tools/pictures/make_pictures resources/pictures
 // The banner's script face is Z003 from fonts-urw-base35.
 
 #include <QBrush>

@@ -2,22 +2,26 @@
 # Sets up a Debian or Ubuntu machine for Cartivo, builds it, then starts it or runs its tests.
 #   ./build.sh run     install what is missing, build, start the program
 #   ./build.sh test    install what is missing (test tools too), build, run every test
+#   ./build.sh package install what is missing, build with Debian's hardening flags and make
+#                      the Debian package cartivo_VERSION_ARCH.deb here
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
 case "$mode" in
-run | test) ;;
+run | test | package) ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac
 
 packages=(cmake make g++ qt6-base-dev qt6-translations-l10n fonts-liberation)
-[ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils)
-# Screen readers: the AT-SPI bus in a private D-Bus session, Orca, and a keyboard driver.
-[ "$mode" = test ] && packages+=(at-spi2-core dbus-daemon orca xdotool procps)
+[ "$mode" != run ] && packages+=(dpkg-dev file)
+[ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils lintian desktop-file-utils appstream
+    weston qt6-wayland wl-clipboard xdotool)
+# Screen readers: the AT-SPI bus in a private D-Bus session, Orca, and what the Orca test needs.
+[ "$mode" = test ] && packages+=(at-spi2-core dbus-daemon orca procps)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -36,6 +40,20 @@ fi
 # CI treats warnings as errors; at a desk they stay warnings.
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
+
+if [ "$mode" = package ]; then
+    # Built as Debian builds its own packages: its compiler and linker flags, no test build.
+    export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+    CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+        LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+        cmake -S . -B build-package -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
+        -DCARTIVO_WERROR="$werror" >/dev/null
+    cmake --build build-package --parallel "$(nproc)"
+    cpack --config build-package/CPackConfig.cmake -B build-package/package
+    cp build-package/package/cartivo_*.deb .
+    ls cartivo_*.deb
+    exit 0
+fi
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTIVO_WERROR="$werror" >/dev/null
 cmake --build build --parallel "$(nproc)"
 

@@ -1,5 +1,6 @@
 #include "caixa_sobre.h"
 
+#include "placement.h"
 #include "ui_caixa_sobre.h"
 #include "vcl.h"
 
@@ -16,7 +17,7 @@ TCaixaSobre::TCaixaSobre(QWidget* parent)
     ui->OKButton->setDefault(true);
     vcl::on(ui->OKButton, &QPushButton::clicked, this, &TCaixaSobre::OKButtonClick);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        move(centred_top_left(frameSize(), screen->availableGeometry()));
 }
 
 TCaixaSobre::~TCaixaSobre() = default;

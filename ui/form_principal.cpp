@@ -2,6 +2,8 @@
 
 #include "announcer.h"
 #include "caixa_sobre.h"
+#include "picture.h"
+#include "placement.h"
 #include "ui_form_principal.h"
 
 #include <QAccessibleWidget>
@@ -59,7 +61,7 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
         vcl::on(new QShortcut(keys, this), &QShortcut::activated, this, &T::Panel5MouseDown);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+        move(centred_top_left(frameSize(), screen->availableGeometry()));
     vcl::guarded([this] { FormCreate(); });
 }
 

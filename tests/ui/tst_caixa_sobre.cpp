@@ -176,6 +176,7 @@ private slots:
         QWidget* focus_after_tabs = nullptr;
         ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
             auto* memo = component<Memo>(shown, "Memo1");
+            QTest::qWaitForWindowActive(shown); // the focus arrives with the activation
             focus_first = QApplication::focusWidget();
             QTest::keyClick(focus_first, Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), memo);

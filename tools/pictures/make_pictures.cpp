@@ -1,6 +1,8 @@
-// Draws Cartivo's banner and icons as 256-colour PNGs; they are committed beside this file.
-// From the repository root, after a build, rerun with:
-//   cmake --build build --target make_pictures && build/tools/pictures/make_pictures resources/pictures
+// Draws Cartivo's banner and icons as 256-colour PNGs, each also at twice the size for screens
+// of device pixel ratio 2, and the desktop icon at the sizes of the icon theme; they are
+// committed in resources/pictures. From the repository root, after a build, rerun with:
+//   cmake --build build --target make_pictures
+//   build/tools/pictures/make_pictures resources/pictures
 // The banner's script face is Z003 from fonts-urw-base35.
 
 #include <QBrush>
@@ -15,7 +17,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
-#include <QPolygon>
+#include <QPolygonF>
 #include <QRadialGradient>
 #include <QTextStream>
 #include <QTransform>
@@ -25,6 +27,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -336,13 +339,17 @@ void drawTitle(QPainter& painter, const QRectF& area)
     painter.drawPath(path);
 }
 
-QImage banner()
+// The 2x banner is the same drawing on a finer grid, so its rays, letters and gradients are
+// rendered, not enlarged.
+QImage banner(int scale)
 {
     const QSize size(350, 110);
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size * scale, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    if (scale != 1)
+        painter.scale(scale, scale);
     drawRays(painter, size, QPointF(200, 60));
     drawTagline(painter, size.width());
     drawTitle(painter, QRectF(30, 30, 290, 64));
@@ -353,12 +360,34 @@ QImage banner()
 // ---------------------------------------------------------------------------------------------
 // Icons
 
-QImage floppyIcon()
+// The floppy is laid out on a 32-unit grid and drawn at each size: edges are snapped to that
+// size's pixels, thin rims stay a few pixels wide instead of growing with the icon, and above
+// 32 pixels the cut corner is smoothed. At 32 it is the pixel-exact original.
+QImage floppyIcon(int size)
 {
-    QImage image = transparentImage(32, 32);
+    QImage image = transparentImage(size, size);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, size > 32);
     painter.setPen(Qt::NoPen);
+
+    const double u = size / 32.0;
+    const double t = std::max(1L, std::lround(size / 48.0)); // rim width in pixels
+    const auto px = [](double v) { return int(std::lround(v)); };
+    const auto box = [&](double left, double top, double right, double bottom) {
+        const int x = px(left);
+        const int y = px(top);
+        return QRect(x, y, std::max(1, px(right) - x), std::max(1, px(bottom) - y));
+    };
+    const auto fill = [&](double left, double top, double right, double bottom, QColor colour) {
+        painter.fillRect(box(left, top, right, bottom), colour);
+    };
+    const auto polygon = [&](std::initializer_list<QPointF> points, QColor colour) {
+        QPolygonF shape;
+        for (const QPointF& p : points)
+            shape << (size > 32 ? p : QPointF(px(p.x()), px(p.y())));
+        painter.setBrush(colour);
+        painter.drawPolygon(shape);
+    };
 
     const QColor outline(0, 0, 80);
     const QColor body(0, 64, 200);
@@ -366,37 +395,41 @@ QImage floppyIcon()
     const QColor bodyDark(0, 32, 136);
 
     // Body with the cut corner at the top right.
-    const QPolygon shape(
-        { QPoint(1, 1), QPoint(27, 1), QPoint(30, 4), QPoint(30, 30), QPoint(1, 30) });
-    painter.setBrush(outline);
-    painter.drawPolygon(shape);
-    const QPolygon inner(
-        { QPoint(2, 2), QPoint(26, 2), QPoint(29, 5), QPoint(29, 29), QPoint(2, 29) });
-    painter.setBrush(body);
-    painter.drawPolygon(inner);
-    painter.fillRect(QRect(2, 2, 1, 27), bodyLight);
-    painter.fillRect(QRect(2, 2, 24, 1), bodyLight);
-    painter.fillRect(QRect(29, 5, 1, 25), bodyDark);
-    painter.fillRect(QRect(2, 29, 28, 1), bodyDark);
+    const double lo = 1 * u;
+    const double hi = 30 * u;
+    polygon({ { lo, lo }, { 27 * u, lo }, { hi, 4 * u }, { hi, hi }, { lo, hi } }, outline);
+    polygon({ { lo + t, lo + t }, { 27 * u - t, lo + t }, { hi - t, 4 * u + t }, { hi - t, hi - t },
+                { lo + t, hi - t } },
+        body);
+    fill(lo + t, lo + t, lo + 2 * t, hi - t, bodyLight);
+    fill(lo + t, lo + t, 27 * u - t, lo + 2 * t, bodyLight);
+    fill(hi - t, 4 * u + t, hi, hi, bodyDark);
+    fill(lo + t, hi - t, hi, hi, bodyDark);
 
     // Metal shutter with its reading slot.
-    painter.fillRect(QRect(8, 1, 16, 11), QColor(64, 64, 72));
-    painter.fillRect(QRect(9, 1, 14, 10), QColor(200, 200, 208));
-    painter.fillRect(QRect(9, 1, 14, 1), QColor(236, 236, 244));
-    painter.fillRect(QRect(9, 1, 1, 10), QColor(236, 236, 244));
-    painter.fillRect(QRect(22, 2, 1, 9), QColor(140, 140, 150));
-    painter.fillRect(QRect(17, 3, 3, 6), QColor(40, 40, 48));
+    const double shutterLeft = 8 * u;
+    const double shutterRight = 24 * u;
+    const double shutterBottom = 12 * u;
+    fill(shutterLeft, lo, shutterRight, shutterBottom, QColor(64, 64, 72));
+    fill(shutterLeft + t, lo, shutterRight - t, shutterBottom - t, QColor(200, 200, 208));
+    fill(shutterLeft + t, lo, shutterRight - t, lo + t, QColor(236, 236, 244));
+    fill(shutterLeft + t, lo, shutterLeft + 2 * t, shutterBottom - t, QColor(236, 236, 244));
+    fill(shutterRight - 2 * t, lo + t, shutterRight - t, shutterBottom - t, QColor(140, 140, 150));
+    fill(17 * u, 3 * u, 20 * u, 9 * u, QColor(40, 40, 48));
 
-    // Label: white paper with a cyan band and a few written lines.
-    painter.fillRect(QRect(5, 15, 22, 15), outline);
-    painter.fillRect(QRect(6, 16, 20, 14), Qt::white);
-    painter.fillRect(QRect(6, 16, 20, 3), QColor(0, 220, 255));
-    painter.fillRect(QRect(8, 21, 15, 1), QColor(110, 170, 220));
-    painter.fillRect(QRect(8, 24, 12, 1), QColor(110, 170, 220));
-    painter.fillRect(QRect(8, 27, 14, 1), QColor(110, 170, 220));
+    // Label: white paper with a cyan band and a few written lines, fewer on the small sizes.
+    fill(5 * u, 15 * u, 27 * u, hi, outline);
+    fill(5 * u + t, 15 * u + t, 27 * u - t, hi, Qt::white);
+    fill(5 * u + t, 15 * u + t, 27 * u - t, 18 * u + t, QColor(0, 220, 255));
+    const QColor ink(110, 170, 220);
+    if (size >= 24)
+        fill(8 * u, 21 * u, 23 * u, 21 * u + t, ink);
+    fill(8 * u, 24 * u, 20 * u, 24 * u + t, ink);
+    if (size >= 24)
+        fill(8 * u, 27 * u, 22 * u, 27 * u + t, ink);
 
     // Write-protect window.
-    painter.fillRect(QRect(3, 26, 2, 2), QColor(16, 16, 24));
+    fill(3 * u, 26 * u, 5 * u, 28 * u, QColor(16, 16, 24));
     painter.end();
     return image;
 }
@@ -532,6 +565,100 @@ QImage checkMark()
         { { 'D', QColor(0, 64, 0) }, { 'G', QColor(0, 160, 0) } });
 }
 
+// ---------------------------------------------------------------------------------------------
+// The small pictures at 2x: the shapes of the pixel art above as outlines through its pixel
+// centres, drawn on the doubled grid, so slants and curves come out smooth instead of stepped.
+
+QImage drawnAt2x(QSize size, const std::function<void(QPainter&)>& draw)
+{
+    QImage image = transparentImage(size.width() * 2, size.height() * 2);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(2, 2);
+    draw(painter);
+    painter.end();
+    return image;
+}
+
+void outlined(QPainter& painter, const QPolygonF& shape, QColor fill, QColor edge)
+{
+    painter.setBrush(fill);
+    painter.setPen(QPen(edge, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPolygon(shape);
+}
+
+void line(QPainter& painter, QColor colour, std::initializer_list<QPointF> points)
+{
+    painter.setPen(QPen(colour, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    painter.drawPolyline(QPolygonF(points));
+}
+
+QImage arrowRight2x()
+{
+    return drawnAt2x(QSize(16, 16), [](QPainter& painter) {
+        outlined(painter,
+            QPolygonF({ { 1.5, 5.5 }, { 8.5, 5.5 }, { 8.5, 1.5 }, { 14.5, 7.5 }, { 14.5, 8.5 },
+                { 8.5, 14.5 }, { 8.5, 10.5 }, { 1.5, 10.5 } }),
+            QColor(255, 255, 0), QColor(0, 0, 0));
+    });
+}
+
+QImage folderClosed2x()
+{
+    const QHash<char, QColor>& c = folderPalette();
+    return drawnAt2x(QSize(14, 14), [&](QPainter& painter) {
+        outlined(painter,
+            QPolygonF({ { 0.5, 3.5 }, { 1.5, 2.5 }, { 4.5, 2.5 }, { 6.5, 4.5 }, { 12.5, 4.5 },
+                { 13.5, 5.5 }, { 13.5, 11.5 }, { 12.5, 12.5 }, { 1.5, 12.5 }, { 0.5, 11.5 } }),
+            c['Y'], c['K']);
+        line(painter, c['H'], { { 1.5, 11 }, { 1.5, 3.5 }, { 4.5, 3.5 } });
+        line(painter, c['H'], { { 1.5, 5.5 }, { 13, 5.5 } });
+        line(painter, c['S'], { { 12.5, 6 }, { 12.5, 11.5 }, { 1, 11.5 } });
+    });
+}
+
+QImage folderOpen2x()
+{
+    const QHash<char, QColor>& c = folderPalette();
+    return drawnAt2x(QSize(14, 14), [&](QPainter& painter) {
+        // The back of the folder, then its front flap tilted open over it.
+        outlined(painter,
+            QPolygonF({ { 0.5, 12.5 }, { 0.5, 3.5 }, { 1.5, 2.5 }, { 4.5, 2.5 }, { 6.5, 4.5 },
+                { 11.5, 4.5 }, { 11.5, 6.5 } }),
+            c['S'], c['K']);
+        line(painter, c['H'], { { 1.5, 11.5 }, { 1.5, 3.5 }, { 4.5, 3.5 } });
+        outlined(painter, QPolygonF({ { 3.5, 6.5 }, { 13.5, 6.5 }, { 10.5, 12.5 }, { 0.5, 12.5 } }),
+            c['Y'], c['K']);
+        line(painter, c['H'], { { 4, 7.5 }, { 12.5, 7.5 } });
+        line(painter, c['S'], { { 9.9, 11.5 }, { 1.5, 11.5 } });
+    });
+}
+
+QImage leaf2x()
+{
+    return drawnAt2x(QSize(14, 14), [](QPainter& painter) {
+        const QColor black(0, 0, 0);
+        outlined(painter,
+            QPolygonF({ { 1.5, 0.5 }, { 8.5, 0.5 }, { 12.5, 4.5 }, { 12.5, 13.5 }, { 1.5, 13.5 } }),
+            QColor(255, 255, 255), black);
+        line(painter, QColor(160, 160, 160), { { 11.5, 5 }, { 11.5, 12.5 }, { 2, 12.5 } });
+        outlined(painter, QPolygonF({ { 8.5, 0.5 }, { 8.5, 4.5 }, { 12.5, 4.5 } }),
+            QColor(208, 208, 208), black);
+    });
+}
+
+QImage checkMark2x()
+{
+    return drawnAt2x(QSize(16, 16), [](QPainter& painter) {
+        const QPolygonF stroke({ { 2.4, 7.4 }, { 5.5, 10.5 }, { 12.4, 3.6 } });
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(0, 64, 0), 3.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(stroke);
+        painter.setPen(QPen(QColor(0, 160, 0), 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(stroke);
+    });
+}
+
 bool save(const QImage& image, const QDir& folder, const QString& name)
 {
     const QString path = folder.filePath(name);
@@ -560,15 +687,32 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Qt picks a "name@2x.png" beside "name.png" on screens of device pixel ratio 2.
     const QImage right = arrowRight();
+    const QImage right2x = arrowRight2x();
+    const std::vector<std::pair<QString, QImage>> pictures {
+        { QStringLiteral("banner.png"), banner(1) },
+        { QStringLiteral("banner@2x.png"), banner(2) },
+        { QStringLiteral("icon.png"), floppyIcon(32) },
+        { QStringLiteral("icon@2x.png"), floppyIcon(64) },
+        { QStringLiteral("arrow_left.png"), right.mirrored(true, false) },
+        { QStringLiteral("arrow_left@2x.png"), right2x.mirrored(true, false) },
+        { QStringLiteral("arrow_right.png"), right },
+        { QStringLiteral("arrow_right@2x.png"), right2x },
+        { QStringLiteral("folder_open.png"), folderOpen() },
+        { QStringLiteral("folder_open@2x.png"), folderOpen2x() },
+        { QStringLiteral("folder_closed.png"), folderClosed() },
+        { QStringLiteral("folder_closed@2x.png"), folderClosed2x() },
+        { QStringLiteral("leaf.png"), leaf() },
+        { QStringLiteral("leaf@2x.png"), leaf2x() },
+        { QStringLiteral("check.png"), checkMark() },
+        { QStringLiteral("check@2x.png"), checkMark2x() },
+    };
     bool ok = true;
-    ok &= save(banner(), folder, QStringLiteral("banner.png"));
-    ok &= save(floppyIcon(), folder, QStringLiteral("icon.png"));
-    ok &= save(right.mirrored(true, false), folder, QStringLiteral("arrow_left.png"));
-    ok &= save(right, folder, QStringLiteral("arrow_right.png"));
-    ok &= save(folderOpen(), folder, QStringLiteral("folder_open.png"));
-    ok &= save(folderClosed(), folder, QStringLiteral("folder_closed.png"));
-    ok &= save(leaf(), folder, QStringLiteral("leaf.png"));
-    ok &= save(checkMark(), folder, QStringLiteral("check.png"));
+    for (const auto& [name, image] : pictures)
+        ok &= save(image, folder, name);
+    // The desktop's icon theme wants the floppy at these sizes too; 32 and 64 are above.
+    for (int size : { 16, 24, 48, 128, 256 })
+        ok &= save(floppyIcon(size), folder, QStringLiteral("icon_%1.png").arg(size));
     return ok ? 0 : 1;
 }

@@ -33,7 +33,8 @@ protected:
         option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
         option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
-        QPoint at = rect().center() - QPoint(glyph.width() / 2 - 1, glyph.height() / 2 - 1);
+        const QSize size = glyph.deviceIndependentSize().toSize(); // a 2x glyph is 16 wide too
+        QPoint at = rect().center() - QPoint(size.width() / 2 - 1, size.height() / 2 - 1);
         if (isDown())
             at += QPoint(1, 1);
         painter.drawPixmap(at, glyph);

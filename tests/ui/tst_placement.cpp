@@ -1,0 +1,47 @@
+#include "placement.h"
+
+#include <QtTest>
+
+class TestPlacement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void centredButNeverAboveOrLeftOfTheArea_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        // The main window's frame is its 586 x 309 client area plus whatever decorations add.
+        QTest::newRow("fits: centred")
+            << QSize(586, 309) << QRect(0, 0, 1024, 768) << QPoint(219, 229);
+        QTest::newRow("odd room rounds down")
+            << QSize(585, 310) << QRect(0, 0, 1024, 768) << QPoint(219, 229);
+        QTest::newRow("exactly the area")
+            << QSize(800, 600) << QRect(0, 0, 800, 600) << QPoint(0, 0);
+        QTest::newRow("below a top panel")
+            << QSize(586, 309) << QRect(0, 32, 1024, 736) << QPoint(219, 245);
+        QTest::newRow("second screen to the right")
+            << QSize(586, 309) << QRect(1920, 0, 1280, 1024) << QPoint(2267, 357);
+        QTest::newRow("screen above and left of the primary")
+            << QSize(586, 309) << QRect(-1024, -768, 1024, 768) << QPoint(-805, -539);
+        // Twice the size on 1024 x 768 is a 512 x 384 area: centring would put x at -37.
+        QTest::newRow("wider than the area")
+            << QSize(588, 338) << QRect(0, 0, 512, 384) << QPoint(0, 23);
+        QTest::newRow("taller than the area")
+            << QSize(415, 500) << QRect(0, 0, 1024, 400) << QPoint(304, 0);
+        QTest::newRow("larger both ways, behind a panel")
+            << QSize(900, 700) << QRect(40, 24, 600, 400) << QPoint(40, 24);
+    }
+    void centredButNeverAboveOrLeftOfTheArea()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        const QPoint at = centred_top_left(frame, available);
+        QCOMPARE(at, expected);
+        QVERIFY(available.contains(at));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestPlacement)
+#include "tst_placement.moc"

@@ -1,0 +1,123 @@
+#include "window_driver.h"
+
+#include <QAction>
+#include <QProcess>
+
+// The native Wayland run, in a compositor of its own that run_in_weston.sh starts. Wayland lets
+// no client place its windows, so the checks are what a client may know: the size it gets, a
+// menu placed against its window, a dialog shown, and the clipboard as another client reads it.
+class TestOnWayland : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<Windows> w;
+
+    // Input and the clipboard both come with a seat; weston-info lists the compositor's globals.
+    static bool compositor_has_seat()
+    {
+        QProcess info;
+        info.start("weston-info", {});
+        return info.waitForFinished(5000) && info.readAllStandardOutput().contains("'wl_seat'");
+    }
+
+    // Runs a command while our event loop keeps serving the compositor (and the clipboard).
+    static bool run(const QString& program, const QStringList& arguments, QByteArray* out = nullptr)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForStarted(5000))
+            return false;
+        QElapsedTimer clock;
+        clock.start();
+        while (process.state() != QProcess::NotRunning && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        if (out)
+            *out = process.readAllStandardOutput();
+        return process.state() == QProcess::NotRunning && process.exitCode() == 0;
+    }
+    static QString paste()
+    {
+        QByteArray text;
+        run("wl-paste", { "--no-newline" }, &text);
+        return QString::fromUtf8(text);
+    }
+
+private slots:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("wayland")); }
+    void init()
+    {
+        w = std::make_unique<Windows>();
+        QVERIFY(QTest::qWaitForWindowExposed(w->form.get()));
+    }
+    void cleanup() { w.reset(); }
+
+    void windowMapsAtItsClientSize()
+    {
+        QWindow* window = w->form->windowHandle();
+        QVERIFY(window->isExposed());
+        QCOMPARE(window->size(), QSize(586, 309));
+        QCOMPARE(w->form->size(), QSize(586, 309));
+        QCOMPARE(window->devicePixelRatio(), 1.0);
+    }
+
+    void menuOpensAtTheMenuButton()
+    {
+        QWidget* button = component<QWidget>(w->form.get(), "Panel5");
+        QPoint at;
+        bool exposed = false;
+        ModalDriver driver(ModalDriver::Menu, [&](QWidget* shown) {
+            exposed = QTest::qWaitForWindowExposed(shown);
+            at = shown->pos();
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        QTest::mousePress(button, Qt::LeftButton);
+        QVERIFY(driver.seen());
+        QVERIFY(exposed);
+        // Positions here are the window's own: the popup is placed against it.
+        QCOMPARE(at, w->form->mapToGlobal(QPoint(416, 148)));
+        QTest::mouseRelease(button, Qt::LeftButton);
+    }
+
+    void dialogShowsOverTheWindow()
+    {
+        QString title;
+        QSize size;
+        bool exposed = false;
+        ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+            exposed = QTest::qWaitForWindowExposed(shown);
+            title = shown->windowTitle();
+            size = shown->windowHandle()->size();
+        });
+        component<QAction>(w->form.get(), "Conteudo1")->trigger();
+        QVERIFY(driver.seen());
+        QVERIFY(exposed);
+        QCOMPARE(title, QString("Conteúdo da Ajuda"));
+        QCOMPARE(size, QSize(415, 237));
+    }
+
+    // Keys typed on the X server that weston's X11 backend reads reach the window as Wayland
+    // input: Down and Up pick "Amizade" in the subject list, which has the focus, and Ctrl+C
+    // copies.
+    void keysThroughTheCompositorCopyForAnotherProgram()
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") || !compositor_has_seat())
+            QSKIP("no X server under the compositor to type on");
+        QVERIFY(run("xdotool", { "mousemove", "512", "384" }));
+        QVERIFY(run("xdotool", { "key", "--delay", "50", "Down", "Up", "ctrl+c" }));
+        QTRY_COMPARE(w->memo()->text(), message(1201));
+        QTRY_COMPARE(
+            paste(), QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
+    }
+
+    void anotherProgramPastesTheCopy()
+    {
+        if (!compositor_has_seat())
+            QSKIP("this compositor offers no seat: no input, so no clipboard either");
+        pick(w->outline(), "Amizade");
+        QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
+        QCOMPARE(
+            paste(), QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
+    }
+};
+
+CARTIVO_TEST_MAIN(TestOnWayland)
+#include "tst_on_wayland.moc"

@@ -1,0 +1,10 @@
+#include "placement.h"
+
+#include <algorithm>
+
+QPoint centred_top_left(QSize frame, QRect available)
+{
+    const int x = available.x() + (available.width() - frame.width()) / 2;
+    const int y = available.y() + (available.height() - frame.height()) / 2;
+    return { std::max(x, available.x()), std::max(y, available.y()) };
+}

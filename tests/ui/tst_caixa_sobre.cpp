@@ -154,9 +154,10 @@ private slots:
                 seen = shown;
                 if (how == "OK")
                     QTest::mouseClick(component(shown, "OKButton"), Qt::LeftButton);
-                else if (how == "Enter")
+                else if (how == "Enter") {
+                    QVERIFY(QTest::qWaitForWindowActive(shown));
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                else
+                } else
                     shown->close();
                 QVERIFY(!shown->isVisible());
             });
@@ -176,7 +177,7 @@ private slots:
         QWidget* focus_after_tabs = nullptr;
         ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
             auto* memo = component<Memo>(shown, "Memo1");
-            QTest::qWaitForWindowActive(shown); // the focus arrives with the activation
+            QVERIFY(QTest::qWaitForWindowActive(shown)); // the focus comes with the activation
             focus_first = QApplication::focusWidget();
             QTest::keyClick(focus_first, Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), memo);

@@ -225,7 +225,7 @@ private slots:
         ModalDriver help(ModalDriver::Dialog, [&](QWidget* shown) {
             caption = shown->windowTitle();
             page = component<Notebook>(shown, "Notebook1")->activePage();
-            QTest::qWaitForWindowActive(shown); // the focus arrives with the activation
+            QVERIFY(QTest::qWaitForWindowActive(shown)); // the focus comes with the activation
             focused = QApplication::focusWidget();
             QTest::mouseClick(component(shown, "OKButton"), Qt::LeftButton);
         });

@@ -1,0 +1,53 @@
+#pragma once
+
+// Shared by the probe and the bare window: notices the first complete frame of the first window
+// that paints, then prints one line for the benchmark and quits, or with "--stay" keeps running
+// for the idle measurement.
+//
+//   frame <CLOCK_MONOTONIC ns> <Qt version> <platform plugin>
+//
+// A window's frame is painted and flushed inside the one event that asked for it, so a call
+// queued from its first paint event runs once the whole frame is out.
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+class FirstFrame : public QObject {
+public:
+    FirstFrame(int argc, char** argv)
+    {
+        for (int i = 1; i < argc; ++i)
+            stay_ = stay_ || std::strcmp(argv[i], "--stay") == 0;
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && receiver->isWidgetType()
+            && static_cast<QWidget*>(receiver)->isWindow()) {
+            qApp->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, &FirstFrame::painted, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void painted()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("frame %lld %s %s\n", now.tv_sec * 1000000000LL + now.tv_nsec, qVersion(),
+            qPrintable(QGuiApplication::platformName()));
+        std::fflush(stdout);
+        if (!stay_)
+            QCoreApplication::quit();
+    }
+
+    bool stay_ = false;
+};

@@ -2,8 +2,6 @@
 
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QVariant>
 #include <QWidget>
 
@@ -147,18 +145,6 @@ void handle_exception()
 {
     if (exception_handler().handle)
         exception_handler().handle();
-}
-
-QString from_ansi(const std::string& text)
-{
-    QStringDecoder decode("windows-1252");
-    return decode(QByteArrayView(text.data(), qsizetype(text.size())));
-}
-
-std::string to_ansi(const QString& text)
-{
-    QStringEncoder encode("windows-1252");
-    return QByteArray(encode(text)).toStdString();
 }
 
 } // namespace vcl

@@ -4,6 +4,8 @@
 // resources/ speak: colours by name, font heights in pixels, children aligned to an edge of
 // their parent, a window-wide popup menu, and one exception handler for every event handler.
 
+#include "ansi.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPalette>
@@ -43,9 +45,5 @@ void guarded(const std::function<void()>& handler);
 void set_exception_handler(const void* owner, std::function<void()> handler);
 void remove_exception_handler(const void* owner);
 void handle_exception();
-
-// The core's texts are Windows-1252; these convert where they meet Qt.
-QString from_ansi(const std::string& text);
-std::string to_ansi(const QString& text);
 
 } // namespace vcl

@@ -339,6 +339,7 @@ int run(int argc, char** argv)
     const Options o = parse(argc, argv);
     const std::string probe = o.bin / "cartivo_probe";
     const std::string bare = o.bin / "bare_window";
+    const std::string text_floor = o.bin / "bare_text";
     const std::string gesture_program = o.bin / "gesture_bench";
 
     Xvfb xvfb;
@@ -351,30 +352,31 @@ int run(int argc, char** argv)
     std::string qt;
     std::ostringstream rows;
     for (const Platform& platform : platforms) {
-        std::fprintf(stderr, "%s: first frame, %d pairs\n", platform.label.c_str(), o.pairs);
+        std::fprintf(stderr, "%s: first frame, %d rounds\n", platform.label.c_str(), o.pairs);
         for (int i = 0; i < 2; ++i) { // disk caches and fontconfig's cache warm
             first_frame(bare, platform);
+            first_frame(text_floor, platform);
             first_frame(probe, platform);
         }
-        std::vector<double> app_ms, bare_ms, ratios, app_mib, bare_mib;
+        // Each round runs the three once, in an order that rotates so that a drift of the
+        // machine hits them alike.
+        const std::string programs[3] = { probe, bare, text_floor };
+        std::vector<double> ms[3], mib[3], ratios, text_ratios;
         std::string plugin;
-        for (int pair = 0; pair < o.pairs; ++pair) {
-            // Alternate which goes first, so that a drift of the machine hits both alike.
-            FrameRun a {}, b {};
-            if (pair % 2) {
-                b = first_frame(bare, platform);
-                a = first_frame(probe, platform);
-            } else {
-                a = first_frame(probe, platform);
-                b = first_frame(bare, platform);
+        for (int round = 0; round < o.pairs; ++round) {
+            FrameRun run[3] {};
+            for (int k = 0; k < 3; ++k) {
+                const int which = (round + k) % 3;
+                run[which] = first_frame(programs[which], platform);
             }
-            app_ms.push_back(a.ms);
-            bare_ms.push_back(b.ms);
-            ratios.push_back(a.ms / b.ms);
-            app_mib.push_back(a.mib);
-            bare_mib.push_back(b.mib);
-            qt = a.qt;
-            plugin = a.plugin;
+            for (int which = 0; which < 3; ++which) {
+                ms[which].push_back(run[which].ms);
+                mib[which].push_back(run[which].mib);
+            }
+            ratios.push_back(run[0].ms / run[1].ms);
+            text_ratios.push_back(run[0].ms / run[2].ms);
+            qt = run[0].qt;
+            plugin = run[0].plugin;
         }
         std::fprintf(stderr, "%s: idle, %d s each\n", platform.label.c_str(), o.idle_seconds);
         const long long app_idle = idle_wakeups(probe, platform, o.idle_seconds);
@@ -382,16 +384,19 @@ int run(int argc, char** argv)
         std::fprintf(stderr, "%s: gestures\n", platform.label.c_str());
         const auto latency = gestures(gesture_program, platform);
 
-        const double ratio = median(app_ms) / median(bare_ms);
-        const double extra = median(app_mib) - median(bare_mib);
+        const double ratio = median(ms[0]) / median(ms[1]);
+        const double extra = median(mib[0]) - median(mib[1]);
         const std::string p = platform.label + " (`" + plugin + "`)";
-        rows << "| " << p << " | first frame, median ms | " << fixed(median(app_ms), 1) << " | "
-             << fixed(median(bare_ms), 1) << " | ratio of medians " << fixed(ratio, 2)
+        rows << "| " << p << " | first frame, median ms | " << fixed(median(ms[0]), 1) << " | "
+             << fixed(median(ms[1]), 1) << " | ratio of medians " << fixed(ratio, 2)
              << ", median of pair ratios " << fixed(median(ratios), 2) << " | ≤ 1.10 "
-             << (ratio <= 1.10 ? "met" : "**not met**") << " |\n";
-        rows << "| " << p << " | peak RSS, median MiB | " << fixed(median(app_mib), 1) << " | "
-             << fixed(median(bare_mib), 1) << " | +" << fixed(extra, 1) << " MiB | ≤ +3 MiB "
-             << (extra <= 3 ? "met" : "**not met**") << " |\n";
+             << (ratio <= 1.10 ? "met" : "**not met**") << " | " << fixed(median(ms[2]), 1) << " | "
+             << fixed(median(ms[0]) / median(ms[2]), 2) << " (pairs "
+             << fixed(median(text_ratios), 2) << ") |\n";
+        rows << "| " << p << " | peak RSS, median MiB | " << fixed(median(mib[0]), 1) << " | "
+             << fixed(median(mib[1]), 1) << " | +" << fixed(extra, 1) << " MiB | ≤ +3 MiB "
+             << (extra <= 3 ? "met" : "**not met**") << " | " << fixed(median(mib[2]), 1) << " | +"
+             << fixed(median(mib[0]) - median(mib[2]), 1) << " MiB |\n";
         std::vector<double> all;
         std::ostringstream counts;
         for (const auto& [kind, values] : latency) {
@@ -399,24 +404,25 @@ int run(int argc, char** argv)
             counts << (counts.tellp() ? ", " : "") << values.size() << " " << kind;
             rows << "| " << p << " | gesture `" << kind << "`, µs p50 / p99 / max | "
                  << fixed(percentile(values, 50), 0) << " / " << fixed(percentile(values, 99), 0)
-                 << " / " << fixed(percentile(values, 100), 0) << " | | | |\n";
+                 << " / " << fixed(percentile(values, 100), 0) << " | | | | | |\n";
         }
         const double p99 = percentile(all, 99);
         rows << "| " << p << " | all gestures (" << counts.str() << "), µs p50 / p99 / max | "
              << fixed(percentile(all, 50), 0) << " / " << fixed(p99, 0) << " / "
              << fixed(percentile(all, 100), 0) << " | | | p99 < 1000 µs "
-             << (p99 < 1000 ? "met" : "**not met**") << " |\n";
+             << (p99 < 1000 ? "met" : "**not met**") << " | | |\n";
         rows << "| " << p << " | idle wake-ups in " << o.idle_seconds << " s | " << app_idle
              << " | " << bare_idle << " | | 0 " << (app_idle == 0 ? "met" : "**not met**")
-             << " |\n";
+             << " | | |\n";
     }
 
     const unsigned cores = std::thread::hardware_concurrency();
     table << "Machine: " << cpu_model() << ", " << cores << " cores; Qt " << qt << ".\n"
-          << "Command: `" << o.command << "` (" << o.pairs << " interleaved pairs per platform"
+          << "Command: `" << o.command << "` (" << o.pairs << " interleaved rounds per platform"
           << ", idle " << o.idle_seconds << " s).\n\n"
-          << "| platform | measure | cartivo | bare window | cartivo against bare | target |\n"
-          << "|---|---|---|---|---|---|\n"
+          << "| platform | measure | cartivo | bare window | cartivo against bare | target "
+             "| bare window with one line of text | cartivo against it |\n"
+          << "|---|---|---|---|---|---|---|---|\n"
           << rows.str();
     std::fputs(table.str().c_str(), stdout);
     if (!o.out.empty())

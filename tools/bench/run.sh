@@ -24,6 +24,6 @@ fi
 # A build of its own, optimised as a release is, without the tests.
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench --parallel "$(nproc)" --target cartivo cartivo_probe bare_window \
-    gesture_bench bench >/dev/null
+    gesture_bench bench bare_text >/dev/null
 exec build-bench/tools/bench/bench --bin build-bench/tools/bench --out docs/performance.md \
     --command "tools/bench/run.sh $*" "$@"

@@ -25,7 +25,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -119,18 +118,14 @@ public:
         }
     }
 
-    // Waits for the end; the peak resident set in KiB.
-    long wait(int* status_out = nullptr)
+    // Waits for the end, which must be a success.
+    void wait()
     {
         int status = 0;
-        rusage usage {};
-        while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) { }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
         pid = -1;
-        if (status_out)
-            *status_out = status;
-        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             fail("a measured program failed");
-        return usage.ru_maxrss;
     }
 
     pid_t pid = -1;
@@ -141,10 +136,25 @@ private:
     std::string buffer_;
 };
 
-// Xvfb on a display number of its choosing, for as long as the object lives.
+// Xvfb on a display number of its choosing, for as long as the object lives; started again
+// should it die.
 class Xvfb {
 public:
-    Xvfb()
+    Xvfb() { start(); }
+    ~Xvfb() { stop(); }
+
+    const std::string& display()
+    {
+        if (waitpid(pid_, nullptr, WNOHANG) != 0) {
+            std::fprintf(stderr, "Xvfb on %s went away; starting another\n", display_.c_str());
+            pid_ = -1;
+            start();
+        }
+        return display_;
+    }
+
+private:
+    void start()
     {
         int fds[2];
         if (pipe(fds) != 0)
@@ -168,24 +178,32 @@ public:
         close(fds[0]);
         if (n <= 0)
             fail("Xvfb did not start");
-        display = ":" + std::to_string(std::atoi(number));
+        display_ = ":" + std::to_string(std::atoi(number));
     }
-    ~Xvfb()
+
+    void stop()
     {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
     }
 
-    std::string display;
-
-private:
     pid_t pid_ = -1;
+    std::string display_;
 };
 
 struct Platform {
     std::string name; // the plugin
     std::string label;
-    std::map<std::string, std::string> env;
+    Xvfb* server = nullptr; // for xcb
+
+    std::map<std::string, std::string> env() const
+    {
+        if (!server)
+            return { { "QT_QPA_PLATFORM", name } };
+        return { { "QT_QPA_PLATFORM", name }, { "DISPLAY", server->display() } };
+    }
 };
 
 double median(std::vector<double> v)
@@ -218,17 +236,27 @@ struct FrameRun {
 
 FrameRun first_frame(const std::string& program, const Platform& platform)
 {
-    Child child({ program }, platform.env);
+    Child child({ program }, platform.env());
     const auto line = child.line();
     std::istringstream words(line.value_or(""));
     std::string tag;
     long long frame_ns = 0;
     FrameRun run {};
-    words >> tag >> frame_ns >> run.qt >> run.plugin;
+    long peak_kib = 0;
+    words >> tag >> frame_ns >> run.qt >> run.plugin >> peak_kib;
     if (tag != "frame")
         fail(program + " printed no frame on " + platform.label);
     run.ms = double(frame_ns - child.started_ns) / 1e6;
-    run.mib = double(child.wait()) / 1024;
+    // The peak until start-up is over; the exit is left out, as Qt's font database sets up
+    // fontconfig when it goes, even in a program that never drew text.
+    while (const auto more = child.line()) {
+        std::istringstream rest(*more);
+        long kib = 0;
+        if (rest >> tag >> kib && tag == "started")
+            peak_kib = std::max(peak_kib, kib);
+    }
+    child.wait();
+    run.mib = double(peak_kib) / 1024;
     return run;
 }
 
@@ -250,7 +278,7 @@ long long context_switches(pid_t pid)
 
 long long idle_wakeups(const std::string& program, const Platform& platform, int seconds)
 {
-    Child child({ program, "--stay" }, platform.env);
+    Child child({ program, "--stay" }, platform.env());
     if (!child.line())
         fail(program + " printed no frame on " + platform.label);
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -263,7 +291,7 @@ long long idle_wakeups(const std::string& program, const Platform& platform, int
 std::map<std::string, std::vector<double>> gestures(
     const std::string& program, const Platform& platform)
 {
-    Child child({ program }, platform.env);
+    Child child({ program }, platform.env());
     std::map<std::string, std::vector<double>> us;
     while (const auto line = child.line(120000)) {
         std::istringstream words(*line);
@@ -344,8 +372,8 @@ int run(int argc, char** argv)
 
     Xvfb xvfb;
     const std::vector<Platform> platforms {
-        { "offscreen", "offscreen", { { "QT_QPA_PLATFORM", "offscreen" } } },
-        { "xcb", "Xvfb", { { "QT_QPA_PLATFORM", "xcb" }, { "DISPLAY", xvfb.display } } },
+        { "offscreen", "offscreen", nullptr },
+        { "xcb", "Xvfb", &xvfb },
     };
 
     std::ostringstream table;
@@ -393,9 +421,10 @@ int run(int argc, char** argv)
              << (ratio <= 1.10 ? "met" : "**not met**") << " | " << fixed(median(ms[2]), 1) << " | "
              << fixed(median(ms[0]) / median(ms[2]), 2) << " (pairs "
              << fixed(median(text_ratios), 2) << ") |\n";
-        rows << "| " << p << " | peak RSS, median MiB | " << fixed(median(mib[0]), 1) << " | "
-             << fixed(median(mib[1]), 1) << " | +" << fixed(extra, 1) << " MiB | ≤ +3 MiB "
-             << (extra <= 3 ? "met" : "**not met**") << " | " << fixed(median(mib[2]), 1) << " | +"
+        rows << "| " << p << " | peak RSS to the end of start-up, median MiB | "
+             << fixed(median(mib[0]), 1) << " | " << fixed(median(mib[1]), 1) << " | +"
+             << fixed(extra, 1) << " MiB | ≤ +3 MiB " << (extra <= 3 ? "met" : "**not met**")
+             << " | " << fixed(median(mib[2]), 1) << " | +"
              << fixed(median(mib[0]) - median(mib[2]), 1) << " MiB |\n";
         std::vector<double> all;
         std::ostringstream counts;

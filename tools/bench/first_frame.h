@@ -4,7 +4,7 @@
 // that paints, then prints one line for the benchmark and quits, or with "--stay" keeps running
 // for the idle measurement.
 //
-//   frame <CLOCK_MONOTONIC ns> <Qt version> <platform plugin>
+//   frame <CLOCK_MONOTONIC ns> <Qt version> <platform plugin> <peak resident KiB so far>
 //
 // A window's frame is painted and flushed inside the one event that asked for it, so a call
 // queued from its first paint event runs once the whole frame is out.
@@ -16,6 +16,19 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <string>
+
+// The process's peak resident set so far, in KiB, as the kernel counts it.
+inline long peak_resident_kib()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    return 0;
+}
 
 class FirstFrame : public QObject {
 public:
@@ -42,8 +55,8 @@ private:
     {
         timespec now {};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        std::printf("frame %lld %s %s\n", now.tv_sec * 1000000000LL + now.tv_nsec, qVersion(),
-            qPrintable(QGuiApplication::platformName()));
+        std::printf("frame %lld %s %s %ld\n", now.tv_sec * 1000000000LL + now.tv_nsec, qVersion(),
+            qPrintable(QGuiApplication::platformName()), peak_resident_kib());
         std::fflush(stdout);
         if (!stay_)
             QCoreApplication::quit();

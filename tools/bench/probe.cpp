@@ -10,6 +10,8 @@ int main(int argc, char** argv)
     FirstFrame frame(argc, argv);
     Startup startup;
     const int status = application.exec();
-    startup.finish(); // the dialog counts in the peak memory even when the frame came first
+    // What start-up builds after the first frame counts in its memory too.
+    startup.finish();
+    std::printf("started %ld\n", peak_resident_kib());
     return status;
 }

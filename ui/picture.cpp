@@ -2,9 +2,16 @@
 
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
 
 QPixmap load_picture(const QString& path)
 {
-    // The reader sets the device pixel ratio from the "@2x" in the name.
-    return QPixmap(qt_findAtNxFile(path, qApp->devicePixelRatio()));
+    return read_picture(qt_findAtNxFile(path, qApp->devicePixelRatio()));
+}
+
+QPixmap read_picture(const QString& path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read()); // the "@2x" in a name sets the pixel ratio
 }

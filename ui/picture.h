@@ -8,3 +8,8 @@
 // looks for the 2x file, so the window descriptions load their pixmaps through this (their
 // <pixmapfunction>).
 QPixmap load_picture(const QString& path);
+
+// Reads one built-in PNG picture with the PNG reader that Qt carries. Read by name alone, a
+// picture makes Qt load every image-format plugin installed (GIF, ICO, JPEG...) to ask whether
+// it reads PNG, before it turns to its own reader.
+QPixmap read_picture(const QString& path);

@@ -5,8 +5,6 @@
 #include <QMetaEnum>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QWidget>
 
 #include <algorithm>
@@ -203,18 +201,6 @@ void handle_exception()
     } catch (...) {
         report("no tratador de erros");
     }
-}
-
-QString from_ansi(const std::string& text)
-{
-    QStringDecoder decode("windows-1252");
-    return decode(QByteArrayView(text.data(), qsizetype(text.size())));
-}
-
-std::string to_ansi(const QString& text)
-{
-    QStringEncoder encode("windows-1252");
-    return QByteArray(encode(text)).toStdString();
 }
 
 } // namespace vcl

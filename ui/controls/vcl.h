@@ -4,6 +4,8 @@
 // resources/ speak: typed colours, bevels, font heights in pixels, a window-wide popup menu,
 // presses lost to a modal window, and one guard for every event handler.
 
+#include "ansi.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -107,9 +109,5 @@ void on(Sender* sender, Signal signal, Receiver* receiver, Handler handler)
 void set_exception_handler(const void* owner, std::function<void()> handler);
 void remove_exception_handler(const void* owner);
 void handle_exception();
-
-// The core's texts are Windows-1252; these convert where they meet Qt.
-QString from_ansi(const std::string& text);
-std::string to_ansi(const QString& text);
 
 } // namespace vcl

@@ -1,0 +1,40 @@
+#include "startup.h"
+
+#include "picture.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+
+Startup::Startup()
+{
+    QApplication::setApplicationName("Cartivo");
+    // Wayland compositors find the desktop entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName("org.cartivo.Cartivo");
+    QIcon icon;
+    for (const char* picture : { ":/pictures/icon.png", ":/pictures/icon@2x.png" })
+        icon.addPixmap(read_picture(picture));
+    QApplication::setWindowIcon(icon);
+    FormPrincipal = std::make_unique<TFormPrincipal>();
+    FormPrincipal->installEventFilter(this);
+    FormPrincipal->show();
+}
+
+void Startup::finish()
+{
+    if (CaixaSobre)
+        return;
+    CaixaSobre = std::make_unique<TCaixaSobre>(FormPrincipal.get());
+    FormPrincipal->setCaixaSobre(CaixaSobre.get());
+}
+
+// The frame is painted and flushed inside the event that delivers this first paint, so a call
+// queued from here runs after it.
+bool Startup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &Startup::finish, Qt::QueuedConnection);
+    }
+    return false;
+}

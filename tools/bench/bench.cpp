@@ -414,12 +414,13 @@ int run(int argc, char** argv)
 
         const double ratio = median(ms[0]) / median(ms[1]);
         const double extra = median(mib[0]) - median(mib[1]);
-        const std::string p = platform.label + " (`" + plugin + "`)";
+        const std::string p = plugin == platform.label ? "`" + plugin + "`"
+                                                       : platform.label + " (`" + plugin + "`)";
         rows << "| " << p << " | first frame, median ms | " << fixed(median(ms[0]), 1) << " | "
              << fixed(median(ms[1]), 1) << " | ratio of medians " << fixed(ratio, 2)
-             << ", median of pair ratios " << fixed(median(ratios), 2) << " | ≤ 1.10 "
+             << ", median of round ratios " << fixed(median(ratios), 2) << " | ≤ 1.10 "
              << (ratio <= 1.10 ? "met" : "**not met**") << " | " << fixed(median(ms[2]), 1) << " | "
-             << fixed(median(ms[0]) / median(ms[2]), 2) << " (pairs "
+             << fixed(median(ms[0]) / median(ms[2]), 2) << " (rounds "
              << fixed(median(text_ratios), 2) << ") |\n";
         rows << "| " << p << " | peak RSS to the end of start-up, median MiB | "
              << fixed(median(mib[0]), 1) << " | " << fixed(median(mib[1]), 1) << " | +"

@@ -26,4 +26,4 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF 
 cmake --build build-bench --parallel "$(nproc)" --target cartivo cartivo_probe bare_window \
     gesture_bench bench bare_text >/dev/null
 exec build-bench/tools/bench/bench --bin build-bench/tools/bench --out docs/performance.md \
-    --command "tools/bench/run.sh $*" "$@"
+    --command "tools/bench/run.sh${*:+ $*}" "$@"

@@ -1,5 +1,6 @@
 #include "caixa_sobre.h"
 
+#include "picture.h"
 #include "placement.h"
 #include "ui_caixa_sobre.h"
 #include "vcl.h"

@@ -54,14 +54,16 @@ void Memo::setLines(const QStringList& lines)
 
 void Memo::setText(const QString& text)
 {
+    // One edit block, so that the text is laid out once, with its alignment.
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
     setPlainText(text);
     // Plain text replaces the blocks, so their alignment is set again.
-    QTextCursor cursor(document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat format;
     format.setAlignment(alignment_);
     cursor.mergeBlockFormat(format);
-    cursor.clearSelection();
+    cursor.endEditBlock();
     setTextCursor(QTextCursor(document()));
 }
 

@@ -26,9 +26,11 @@ public:
     {
         beginResetModel();
         top_.clear();
+        texts_.clear();
         for (int n = 0; n < int(tree_.nodes().size()); ++n) {
             if (tree_.nodes()[n].parent < 0)
                 top_.push_back(n);
+            texts_.push_back(vcl::from_ansi(tree_.nodes()[n].text));
         }
         endResetModel();
     }
@@ -70,12 +72,10 @@ public:
             return {};
         const auto& subject = tree_.nodes()[nodeOf(index)];
         if (role == Qt::DisplayRole)
-            return vcl::from_ansi(subject.text);
+            return texts_[nodeOf(index)];
         // Screen readers get no tree level from Qt, so a sub-subject says where it sits.
         if (role == Qt::AccessibleDescriptionRole && subject.parent >= 0)
-            return QString("nível %1, em %2")
-                .arg(subject.level)
-                .arg(vcl::from_ansi(tree_.nodes()[subject.parent].text));
+            return QString("nível %1, em %2").arg(subject.level).arg(texts_[subject.parent]);
         return {};
     }
 
@@ -94,6 +94,7 @@ private:
 
     const cartivo::SubjectTree& tree_;
     std::vector<int> top_;
+    std::vector<QString> texts_; // each node's text, converted once
 };
 
 namespace {

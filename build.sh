@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian or Ubuntu machine for Cartivo, builds it, then starts it or runs its tests.
 #   ./build.sh run     install what is missing, build, start the program
-#   ./build.sh test    install what is missing (test tools too), build, run every test
+#   ./build.sh test    install what is missing (test tools too), build, run every test, then
+#                      build and run them all again with the sanitizers
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -40,4 +41,11 @@ cmake --build build --parallel "$(nproc)"
 if [ "$mode" = run ]; then
     exec build/ui/cartivo
 fi
-exec ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+
+# The same program and tests again under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of their own.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTIVO_WERROR="$werror" \
+    -DCARTIVO_SANITIZE=ON >/dev/null
+cmake --build build-sanitize --parallel "$(nproc)"
+exec ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"

@@ -16,7 +16,7 @@ run | test) ;;
 esac
 
 packages=(cmake make g++ qt6-base-dev fonts-liberation)
-[ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils)
+[ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils valgrind)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -42,6 +42,7 @@ if [ "$mode" = run ]; then
     exec build/ui/cartivo
 fi
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+tools/valgrind.sh
 
 # The same program and tests again under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of their own.

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QWindow>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -25,6 +26,12 @@ long rss_kb()
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long heap_kb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
 }
 
 // The keys the controls and the window handle, and a few they don't.
@@ -499,7 +506,9 @@ void Soak::hold_across_modal()
                      : QString("after it at (%1, %2)").arg(pending_.at.x()).arg(pending_.at.y())));
     const State before = state();
     const bool popup_open = QApplication::activePopupWidget();
+    const int menus_before = figures_.menus;
     press(form_window(), at, Qt::LeftButton);
+    const bool press_opened_menu = figures_.menus != menus_before; // the press was on "Menu"
     if (o < 60)
         key(form_window(), Qt::Key_F1);
     else if (o < 80)
@@ -518,8 +527,8 @@ void Soak::hold_across_modal()
     settle();
     // A press lost to a modal window is no click; the help changes nothing. A release after
     // the window closed, back on the same point, may still count as the control's click.
-    if (help && !popup_open && figures_.failures == failures_at_gesture_ && !release_on_press_point
-        && state() != before)
+    if (help && !popup_open && !press_opened_menu && figures_.failures == failures_at_gesture_
+        && !release_on_press_point && state() != before)
         fail(QString("a press held across the help (released %1) changed the message from %2 to %3")
                  .arg(released_in_modal ? "while it was up" : "after it closed")
                  .arg(before.atual)
@@ -905,8 +914,10 @@ void Soak::check()
 
     const QString help = component<Memo>(w_->dialog.get(), "Memo1")->text();
     for (const auto& [copied, shown] : std::as_const(copies_)) {
+        // What the user selected in the message or the help, or the text of the "erro" box,
+        // which Qt's message box copies on Ctrl+C.
         if (selection_copy_ && !copied.isEmpty()
-            && (shown.contains(copied) || help.contains(copied)))
+            && (shown.contains(copied) || help.contains(copied) || copied == "erro"))
             continue;
         if (shown.isEmpty() || copied != shown)
             fail(QString("the clipboard got \"%1\" while \"%2\" was on show").arg(copied, shown));
@@ -1011,25 +1022,35 @@ void Soak::check_presses()
         fail("OK shows a press that no button holds");
 }
 
+// Resident memory, and the heap in use, which the allocator's own keeping does not blur.
 void Soak::check_memory()
 {
     const long rss = rss_kb();
+    const long heap = heap_kb();
     figures_.rss_peak_kb = std::max(figures_.rss_peak_kb, rss);
 #if !defined(__SANITIZE_ADDRESS__) // its quarantine holds freed memory on purpose
     if (figures_.gestures < warm_up_ || trace_) // a trace keeps every gesture's note
         return;
     if (figures_.rss_base_kb == 0) {
         figures_.rss_base_kb = rss;
+        figures_.heap_base_kb = heap;
         figures_.menus_at_rss_base = figures_.menus;
         return;
     }
-    const long bound = figures_.rss_base_kb + rss_slack_kb
-        + (figures_.menus - figures_.menus_at_rss_base) * per_menu_bytes / 1024;
-    if (rss > bound)
+    figures_.heap_end_kb = heap;
+    const long qt_kb = (figures_.menus - figures_.menus_at_rss_base) * per_menu_bytes / 1024;
+    if (heap > figures_.heap_base_kb + heap_slack_kb + qt_kb)
+        fail(QString("the heap grew from %1 kB to %2 kB (bound %3 kB)")
+                 .arg(figures_.heap_base_kb)
+                 .arg(heap)
+                 .arg(figures_.heap_base_kb + heap_slack_kb + qt_kb));
+    if (rss > figures_.rss_base_kb + rss_slack_kb + qt_kb)
         fail(QString("resident memory grew from %1 kB to %2 kB (bound %3 kB)")
                  .arg(figures_.rss_base_kb)
                  .arg(rss)
-                 .arg(bound));
+                 .arg(figures_.rss_base_kb + rss_slack_kb + qt_kb));
+#else
+    Q_UNUSED(heap);
 #endif
 }
 
@@ -1044,7 +1065,10 @@ QString Soak::run(int count, int warm_up)
         figures_.gestures = n;
         failures_at_gesture_ = figures_.failures;
         boxes_at_gesture_ = figures_.boxes;
-        selection_copy_ = false;
+        // A text area's own menu left open may still copy the user's selection.
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        selection_copy_
+            = popup && popup->objectName() != "PopupMenu1" && popup->objectName() != "Ajuda1";
         steps_in_modal_ = 0;
         // Between gestures nothing may change by itself.
         const State before = state();

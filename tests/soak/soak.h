@@ -32,6 +32,7 @@ public:
         int copies_checked = 0;
         int holds_across_modal = 0;
         long rss_base_kb = 0, rss_peak_kb = 0, rss_end_kb = 0;
+        long heap_base_kb = 0, heap_end_kb = 0;
         int menus_at_rss_base = 0;
         double seconds = 0;
     };
@@ -47,10 +48,13 @@ public:
     const Figures& figures() const { return figures_; }
     QString lastGestures() const { return log_.join('\n'); }
 
-    // Resident memory may grow after the warm-up by this much plus `per_menu_bytes` for each
-    // popup menu shown (Qt keeps one connection per activation of a popup's window).
+    // After the warm-up the heap in use and resident memory may grow by their slack plus
+    // `per_menu_bytes` for each popup menu shown. Qt keeps one connection (88 bytes) per
+    // activation of a popup's window; over 60,000 gestures the heap grew by about 520 bytes per
+    // menu shown, and by nothing that did not come with a menu.
+    static constexpr long heap_slack_kb = 1024;
     static constexpr long rss_slack_kb = 2048;
-    static constexpr long per_menu_bytes = 256;
+    static constexpr long per_menu_bytes = 640;
 
 private:
     struct State {

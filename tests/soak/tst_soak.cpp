@@ -27,10 +27,11 @@ class TestSoak : public QObject {
         const Soak::Figures& f = soak.figures();
         qInfo("%d gestures in %.1f s (%.0f a second): %d menus, %d dialogs, %d copies checked, "
               "%d presses held across a modal window, %d restarts, %d failed loads, %d erro "
-              "boxes; resident %ld kB after the warm-up, %ld kB at the end, %ld kB at most",
+              "boxes; resident %ld kB after the warm-up, %ld kB at the end, %ld kB at most; heap "
+              "in use %ld kB after the warm-up, %ld kB at the last check",
             f.gestures, f.seconds, f.gestures / std::max(f.seconds, 0.001), f.menus, f.dialogs,
             f.copies_checked, f.holds_across_modal, f.restarts, f.failures, f.boxes, f.rss_base_kb,
-            f.rss_end_kb, f.rss_peak_kb);
+            f.rss_end_kb, f.rss_peak_kb, f.heap_base_kb, f.heap_end_kb);
     }
 
     static void run(double failure_rate, const char* count_variable, int fallback)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a Debian or Ubuntu machine for Cartivo, builds it, then starts it or runs its tests.
 #   ./build.sh run     install what is missing, build, start the program
-#   ./build.sh test    install what is missing (test tools too), build, run every test
+#   ./build.sh test    install what is missing (test tools too), build, run every test, then
+#                      build and run them again with the sanitizers
 #   ./build.sh package install what is missing, build with Debian's hardening flags and make
 #                      the Debian package cartivo_VERSION_ARCH.deb here
 set -euo pipefail
@@ -22,6 +23,7 @@ packages=(cmake make g++ qt6-base-dev qt6-translations-l10n fonts-liberation)
     weston qt6-wayland wl-clipboard xdotool)
 # Screen readers: the AT-SPI bus in a private D-Bus session, Orca, and what the Orca test needs.
 [ "$mode" = test ] && packages+=(at-spi2-core dbus-daemon orca procps)
+[ "$mode" = test ] && packages+=(valgrind)
 
 missing=()
 for package in "${packages[@]}"; do
@@ -60,4 +62,12 @@ cmake --build build --parallel "$(nproc)"
 if [ "$mode" = run ]; then
     exec build/ui/cartivo
 fi
-exec ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+tools/valgrind.sh
+
+# The same program and tests again under AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer, in a build folder of their own.
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTIVO_WERROR="$werror" \
+    -DCARTIVO_SANITIZE=ON >/dev/null
+cmake --build build-sanitize --parallel "$(nproc)"
+exec ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"

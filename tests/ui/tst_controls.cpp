@@ -112,9 +112,58 @@ private slots:
         QCOMPARE(vcl::name(w->button("PanelCopia")->color()), QString("clBtnFace"));
         QCOMPARE(vcl::name(w->button("PanelCopia")->fontColor()), QString("clBlack"));
 
-        QTest::mouseRelease(pressed, Qt::LeftButton); // a stray release afterwards
+        // Nor does a drag back onto it with the button down, or a stray release afterwards.
+        const QPoint centre = pressed->rect().center();
+        QMouseEvent drag(QEvent::MouseMove, centre, pressed->mapToGlobal(centre), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pressed, &drag);
+        QVERIFY(!pressed->isDown());
+        QTest::mouseRelease(pressed, Qt::LeftButton);
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(w->memo()->text(), message(2001));
+    }
+
+    // A press on a row moves the highlight at once; when a dialog or a menu takes its release,
+    // the highlight goes back to the subject picked, which the status line still names.
+    void pressOnARowLostToAModalWindowMovesNothing_data()
+    {
+        QTest::addColumn<int>("opener");
+        QTest::newRow("help dialog") << int(Qt::Key_F1);
+        QTest::newRow("menu") << int(Qt::Key_Menu);
+    }
+    void pressOnARowLostToAModalWindowMovesNothing()
+    {
+        QFETCH(int, opener);
+        Outline* outline = w->outline();
+        click_row(outline, "Ano Novo");
+        QSignalSpy clicks(outline, &Outline::click);
+        QTest::mousePress(outline->viewport(), Qt::LeftButton, {},
+            row_point(outline, node_of(outline, "Casamento")));
+        QCOMPARE(outline->selectedItem(), node_of(outline, "Casamento"));
+        ModalDriver driver(opener == Qt::Key_F1 ? ModalDriver::Dialog : ModalDriver::Menu,
+            [](QWidget* shown) { QTest::keyClick(shown, Qt::Key_Escape); });
+        QTest::keyClick(outline, Qt::Key(opener));
+        QVERIFY(driver.seen());
+        QTest::mouseRelease(outline->viewport(), Qt::LeftButton, {},
+            row_point(outline, node_of(outline, "Casamento")));
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(outline->selectedItem(), node_of(outline, "Ano Novo"));
+        QCOMPARE(w->status(), QString(" Ano Novo"));
+        QCOMPARE(w->memo()->text(), message(501));
+    }
+
+    // A double click whose first click did not pick the row (it only closed a menu, or the row
+    // scrolled under the pointer) picks it, and opens the group.
+    void doubleClickOnARowNotPickedPicksIt()
+    {
+        Outline* outline = w->outline();
+        QSignalSpy clicks(outline, &Outline::click);
+        const QPoint at = row_point(outline, node_of(outline, "Natal"));
+        QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(outline->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(w->status(), QString(" Natal"));
+        QVERIFY(outline->lines().nodes()[node_of(outline, "Natal")].expanded);
     }
 
     // A command chosen in the menu that the "Menu" button opened finds the button restored.

@@ -170,6 +170,13 @@ void PanelButton::press()
 
 void PanelButton::endPresses()
 {
+    // Qt's button also keeps in mind that the button went down on it, and would take a drag
+    // back onto it for the press again; a release off the button ends that, clicking nothing.
+    if (held_ & Qt::LeftButton) {
+        QMouseEvent lost(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QAbstractButton::mouseReleaseEvent(&lost);
+    }
     setDown(false);
     for (const Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton }) {
         if (held_ & button) {

@@ -402,6 +402,7 @@ void Outline::mousePressEvent(QMouseEvent* event)
     }
     // Only a press on a row makes a click; the empty space below the rows does nothing.
     left_pressed_ = itemAt(event->position().toPoint()) >= 0;
+    highlight_before_press_ = selectedItem();
     QTreeView::mousePressEvent(event);
 }
 
@@ -436,13 +437,31 @@ void Outline::mouseDoubleClickEvent(QMouseEvent* event)
     left_pressed_ = after_double_click_ = node >= 0;
     if (node < 0)
         return;
-    setSelectedItem(node);
+    // When the first click of the pair did not pick this row (it landed elsewhere, or only
+    // closed a menu), the double click picks it.
+    if (node != selectedItem()) {
+        setSelectedItem(node);
+        emitClick();
+    }
     if (tree_.nodes()[node].has_children()) {
         if (tree_.nodes()[node].expanded)
             collapseItem(node);
         else
             expandItem(node);
     }
+}
+
+// A press whose release a menu or a modal window took is no click: the highlight that it
+// moved goes back, so that it stays on the subject picked.
+bool Outline::event(QEvent* event)
+{
+    const int type = event->type();
+    if ((type == QEvent::WindowBlocked || type == QEvent::Hide || type == vcl::press_lost_event())
+        && std::exchange(left_pressed_, false)) {
+        after_double_click_ = false;
+        setSelectedItem(highlight_before_press_);
+    }
+    return QTreeView::event(event);
 }
 
 void Outline::keyPressEvent(QKeyEvent* event)

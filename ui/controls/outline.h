@@ -85,6 +85,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // Applies a change of expanded flags, keeps the highlight on a visible row, and raises
@@ -104,6 +105,7 @@ private:
     vcl::Color font_color_ = vcl::clWindowText;
     QPixmap picture_open_, picture_closed_, picture_leaf_;
     bool left_pressed_ = false;
+    int highlight_before_press_ = -1; // where a press lost to a modal window puts it back
     bool after_double_click_ = false;
     bool showing_flags_ = false;
     int clicks_ = 0; // raised so far, to tell whether a gesture already raised one

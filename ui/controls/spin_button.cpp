@@ -24,6 +24,17 @@ public:
 
     QPixmap glyph;
 
+    // Ends a press whose release will not come. Qt's button also keeps in mind that the button
+    // went down on it, and would take a drag back onto it for the press again; a release off
+    // the button ends that, clicking nothing. setDown(false) also stops the repeat.
+    void forgetPress()
+    {
+        QMouseEvent lost(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QAbstractButton::mouseReleaseEvent(&lost);
+        setDown(false);
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -158,9 +169,8 @@ bool SpinButton::event(QEvent* event)
     return QWidget::event(event);
 }
 
-// setDown(false) also stops the repeat, and the release that may still come clicks nothing.
 void SpinButton::endPresses()
 {
     for (QAbstractButton* half : half_)
-        half->setDown(false);
+        static_cast<SpinHalf*>(half)->forgetPress();
 }

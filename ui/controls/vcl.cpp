@@ -89,8 +89,9 @@ namespace {
 
     class PopupOnRightRelease : public QObject {
     public:
-        explicit PopupOnRightRelease(QMenu* menu)
+        PopupOnRightRelease(QWidget* root, QMenu* menu)
             : QObject(menu)
+            , root_(root)
             , menu_(menu)
         {
         }
@@ -98,8 +99,11 @@ namespace {
     protected:
         bool eventFilter(QObject*, QEvent* event) override
         {
-            // A release that a child ignores reaches its parent too; open the menu once.
-            if (event->type() == QEvent::MouseButtonRelease && !menu_->isVisible()) {
+            // A release that a child ignores reaches its parent too; open the menu once. A
+            // release that comes after the window closed (a menu command closed it while the
+            // button was down) opens nothing.
+            if (event->type() == QEvent::MouseButtonRelease && !menu_->isVisible()
+                && root_->isVisible()) {
                 auto* mouse = static_cast<QMouseEvent*>(event);
                 if (mouse->button() == Qt::RightButton)
                     menu_->popup(mouse->globalPosition().toPoint());
@@ -108,6 +112,7 @@ namespace {
         }
 
     private:
+        QWidget* root_;
         QMenu* menu_;
     };
 
@@ -151,7 +156,7 @@ namespace {
 
 void attach_popup_menu(QWidget* root, QMenu* menu, std::initializer_list<QWidget*> excluded)
 {
-    install(root, new PopupOnRightRelease(menu), excluded);
+    install(root, new PopupOnRightRelease(root, menu), excluded);
     // Whatever the mouse was holding down when the menu took it will not see its release.
     QObject::connect(menu, &QMenu::aboutToShow, root, [root] { end_presses(root); });
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+// Where the soak reaches into a control rather than through the window: which widgets it
+// aims at and how it tells that a control shows a press. Nothing else in the soak knows how
+// the controls are built, so a control rebuilt on other Qt classes changes only this file.
+
+#include "bevel_panel.h"
+#include "spin_button.h"
+
+#include <QAbstractButton>
+
+namespace reach {
+
+// The rectangle of an arrow half, in the coordinates of the spin control.
+inline QRect half_rect(const SpinButton* spin, SpinButton::Half half)
+{
+    return spin->halfRect(half);
+}
+
+// Each half is a Qt button, drawn pushed in while it is down.
+inline bool half_shows_press(SpinButton* spin, SpinButton::Half half)
+{
+    return spin->button(half)->isDown();
+}
+
+// A panel button shows a press in the highlight colour.
+inline bool panel_shows_press(const QWidget* panel)
+{
+    auto* button = qobject_cast<const PanelButton*>(panel);
+    return button && (button->isDown() || button->color() == vcl::clHighlight);
+}
+
+} // namespace reach

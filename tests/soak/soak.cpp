@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTextDocumentFragment>
 #include <QThread>
 #include <QWindow>
 
@@ -89,7 +90,8 @@ Soak::Soak(quint64 seed, double failure_rate)
     qApp->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         if (w_ && !setting_clipboard_)
-            copies_.append({ QGuiApplication::clipboard()->text(), w_->memo()->text() });
+            copies_.append(Copy { QGuiApplication::clipboard()->text(), w_->memo()->text(),
+                w_->memo()->textCursor().selection().toPlainText() });
     });
     connect(&watcher_, &QTimer::timeout, this, &Soak::watch);
     watcher_.start(0);
@@ -912,7 +914,10 @@ void Soak::check()
     check_browser();
 
     const QString help = component<Memo>(w_->dialog.get(), "Memo1")->text();
-    for (const auto& [copied, shown] : std::as_const(copies_)) {
+    for (const auto& [copied, shown, selected] : std::as_const(copies_)) {
+        // The message area's own menu copies what the user selected in it.
+        if (!copied.isEmpty() && copied == selected)
+            continue;
         // What the user selected in the message or the help, or the text of the "erro" box,
         // which Qt's message box copies on Ctrl+C.
         if (selection_copy_ && !copied.isEmpty()

@@ -160,7 +160,10 @@ private:
     int picks_ = 0; // click events of the subject list since the program started
     bool lagging_ = false; // a failed pick leaves the browser on the previous subject
     int failures_at_gesture_ = 0, boxes_at_gesture_ = 0;
-    QList<std::pair<QString, QString>> copies_; // (clipboard, message on show) per change
+    struct Copy {
+        QString copied, shown, selected; // the clipboard, the message on show, its selection
+    };
+    QList<Copy> copies_; // one per change of the clipboard
     int top_levels_at_start_ = 0;
     int menus_shown_ = 0;
 };

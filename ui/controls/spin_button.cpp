@@ -14,7 +14,6 @@ class SpinHalf : public QAbstractButton {
 public:
     explicit SpinHalf(SpinButton* owner)
         : QAbstractButton(owner)
-        , owner_(owner)
     {
         setFocusPolicy(Qt::ClickFocus);
         setAutoRepeat(true);
@@ -63,16 +62,14 @@ protected:
             QAbstractButton::keyPressEvent(event);
     }
 
-    // Qt's own focus-out clears the press but leaves the repeat timer running.
+    // Qt's own focus-out clears the press but leaves the repeat timer running. The press is on
+    // this half, which a click gives the focus; the control may be going already.
     void focusOutEvent(QFocusEvent* event) override
     {
         if (event->reason() != Qt::PopupFocusReason)
-            owner_->endPresses();
+            forgetPress();
         QAbstractButton::focusOutEvent(event);
     }
-
-private:
-    SpinButton* owner_;
 };
 
 } // namespace

@@ -335,6 +335,7 @@ void Outline::settle(int node_before, int row_before)
 void Outline::emitClick()
 {
     ++clicks_;
+    picked_ = selectedItem();
     emit click();
 }
 
@@ -439,7 +440,7 @@ void Outline::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     // When the first click of the pair did not pick this row (it landed elsewhere, or only
     // closed a menu), the double click picks it.
-    if (node != selectedItem()) {
+    if (node != picked_) {
         setSelectedItem(node);
         emitClick();
     }

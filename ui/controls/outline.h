@@ -109,4 +109,5 @@ private:
     bool after_double_click_ = false;
     bool showing_flags_ = false;
     int clicks_ = 0; // raised so far, to tell whether a gesture already raised one
+    int picked_ = -1; // the highlighted row when the last click was raised
 };

@@ -14,17 +14,7 @@ class TestCommandMenu : public QObject {
     void next() { click_half(w->spin(), SpinButton::Lower); }
     void previous() { click_half(w->spin(), SpinButton::Upper); }
 
-    // Opens the menu with the "Menu" button and types the access letters of `keys`.
-    bool choose(const QList<Qt::Key>& keys)
-    {
-        ModalDriver driver(ModalDriver::Menu, [&](QWidget*) {
-            for (Qt::Key key : keys)
-                QTest::keyClick(QApplication::activePopupWidget(), key);
-        });
-        QTest::mousePress(w->button("Panel5"), Qt::LeftButton);
-        QTest::mouseRelease(w->button("Panel5"), Qt::LeftButton);
-        return driver.seen();
-    }
+    bool choose(const QList<Qt::Key>& keys) { return w->chooseFromMenuButton(keys); }
 
     // Every control of the main window that can hold the keyboard focus.
     static void add_focus_rows()

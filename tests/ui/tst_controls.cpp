@@ -47,17 +47,7 @@ class TestControls : public QObject {
     std::unique_ptr<Windows> w;
     QPalette original_;
 
-    // Opens the menu with the "Menu" button and types the access letters of `keys`.
-    bool choose(const QList<Qt::Key>& keys)
-    {
-        ModalDriver driver(ModalDriver::Menu, [&](QWidget*) {
-            for (Qt::Key key : keys)
-                QTest::keyClick(QApplication::activePopupWidget(), key);
-        });
-        QTest::mousePress(w->button("Panel5"), Qt::LeftButton);
-        QTest::mouseRelease(w->button("Panel5"), Qt::LeftButton);
-        return driver.seen();
-    }
+    bool choose(const QList<Qt::Key>& keys) { return w->chooseFromMenuButton(keys); }
 
 private slots:
     void initTestCase() { original_ = QApplication::palette(); }

@@ -201,6 +201,18 @@ struct Windows {
     PanelButton* button(const char* name) const { return component<PanelButton>(form.get(), name); }
     SpinButton* spin() const { return component<SpinButton>(form.get(), "SpinButton1"); }
     QString status() const { return panel("StatusLine")->caption(); }
+
+    // Opens the menu with the "Menu" button and types the access letters of `keys`.
+    bool chooseFromMenuButton(const QList<Qt::Key>& keys) const
+    {
+        ModalDriver driver(ModalDriver::Menu, [&](QWidget*) {
+            for (Qt::Key key : keys)
+                QTest::keyClick(QApplication::activePopupWidget(), key);
+        });
+        QTest::mousePress(button("Panel5"), Qt::LeftButton);
+        QTest::mouseRelease(button("Panel5"), Qt::LeftButton);
+        return driver.seen();
+    }
 };
 
 #define CARTIVO_TEST_MAIN(TestClass)                                                               \

@@ -66,8 +66,7 @@ protected:
     // this half, which a click gives the focus; the control may be going already.
     void focusOutEvent(QFocusEvent* event) override
     {
-        if (event->reason() != Qt::PopupFocusReason)
-            forgetPress();
+        forgetPress();
         QAbstractButton::focusOutEvent(event);
     }
 };

@@ -1,5 +1,6 @@
 #include "vcl.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMetaEnum>
@@ -127,6 +128,30 @@ namespace {
         }
     }
 
+    // Any popup, ours or one of Qt's own (a text area's or a scroll bar's menu), takes the
+    // mouse from whatever it was holding down in the window.
+    class PopupWatcher : public QObject {
+    public:
+        explicit PopupWatcher(QWidget* root)
+            : QObject(root)
+            , root_(root)
+        {
+            qApp->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType()
+                && static_cast<QWidget*>(watched)->windowType() == Qt::Popup)
+                end_presses(root_);
+            return false;
+        }
+
+    private:
+        QWidget* root_;
+    };
+
     struct ExceptionHandler {
         const void* owner = nullptr;
         std::function<void()> handle;
@@ -157,8 +182,7 @@ namespace {
 void attach_popup_menu(QWidget* root, QMenu* menu, std::initializer_list<QWidget*> excluded)
 {
     install(root, new PopupOnRightRelease(root, menu), excluded);
-    // Whatever the mouse was holding down when the menu took it will not see its release.
-    QObject::connect(menu, &QMenu::aboutToShow, root, [root] { end_presses(root); });
+    new PopupWatcher(root);
 }
 
 int press_lost_event()

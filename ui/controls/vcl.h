@@ -76,7 +76,8 @@ private:
 };
 
 // Opens `menu` at the pointer when the right button is released over `root` or any widget
-// inside it, except the `excluded` ones and what lies inside those.
+// inside it, except the `excluded` ones and what lies inside those. Whenever any popup shows,
+// the presses held in `root` end (see end_presses).
 void attach_popup_menu(QWidget* root, QMenu* menu, std::initializer_list<QWidget*> excluded);
 
 // A press whose release will never come, because a menu or a modal window took the mouse. The

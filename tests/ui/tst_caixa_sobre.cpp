@@ -155,7 +155,7 @@ private slots:
                 if (how == "OK")
                     QTest::mouseClick(component(shown, "OKButton"), Qt::LeftButton);
                 else if (how == "Enter") {
-                    QVERIFY(QTest::qWaitForWindowActive(shown));
+                    QTRY_VERIFY(shown->isAncestorOf(QApplication::focusWidget()));
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 } else
                     shown->close();
@@ -177,7 +177,8 @@ private slots:
         QWidget* focus_after_tabs = nullptr;
         ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
             auto* memo = component<Memo>(shown, "Memo1");
-            QVERIFY(QTest::qWaitForWindowActive(shown)); // the focus comes with the activation
+            // The focus comes with the activation, which a slow machine delivers late.
+            QTRY_VERIFY(shown->isAncestorOf(QApplication::focusWidget()));
             focus_first = QApplication::focusWidget();
             QTest::keyClick(focus_first, Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), memo);

@@ -215,7 +215,8 @@ private slots:
         ModalDriver help(ModalDriver::Dialog, [&](QWidget* shown) {
             caption = shown->windowTitle();
             page = component<Notebook>(shown, "Notebook1")->activePage();
-            QVERIFY(QTest::qWaitForWindowActive(shown)); // the focus comes with the activation
+            // The focus comes with the activation, which a slow machine delivers late.
+            QTRY_VERIFY(shown->isAncestorOf(QApplication::focusWidget()));
             focused = QApplication::focusWidget();
             QTest::mouseClick(component(shown, "OKButton"), Qt::LeftButton);
         });

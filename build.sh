@@ -25,19 +25,7 @@ packages=(cmake make g++ qt6-base-dev qt6-translations-l10n fonts-liberation)
 [ "$mode" = test ] && packages+=(at-spi2-core dbus-daemon orca procps)
 [ "$mode" = test ] && packages+=(valgrind)
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$package")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    echo "Installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
-fi
+tools/install_packages.sh "${packages[@]}"
 
 # CI treats warnings as errors; at a desk they stay warnings.
 werror=OFF

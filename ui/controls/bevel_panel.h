@@ -98,9 +98,6 @@ public:
     QString caption() const { return text(); }
     void setCaption(const QString& caption) { setText(caption); }
 
-    // The mouse buttons pressed on it whose release has not come yet.
-    Qt::MouseButtons held() const { return held_; }
-
     void press();
 
 signals:
@@ -116,5 +113,5 @@ protected:
 private:
     void endPresses();
 
-    Qt::MouseButtons held_;
+    Qt::MouseButtons held_; // pressed on it, their release not come yet
 };

@@ -19,7 +19,6 @@ public:
 
     vcl::Color color() const { return color_.value_or(vcl::clBtnFace); }
     void setColor(vcl::Color color);
-    bool isTransparent() const { return !color_; }
     vcl::Color fontColor() const { return font_color_; }
     void setFontColor(vcl::Color color);
 

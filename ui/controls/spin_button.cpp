@@ -133,7 +133,6 @@ void SpinButton::resizeEvent(QResizeEvent*)
 void SpinButton::focusHalf(Half half)
 {
     const bool had_focus = hasFocus();
-    focused_ = half;
     half_[half]->setFocusPolicy(Qt::StrongFocus);
     half_[1 - half]->setFocusPolicy(Qt::ClickFocus);
     setFocusProxy(half_[half]);

@@ -26,7 +26,6 @@ public:
 
     QAbstractButton* button(Half half) const { return half_[half]; }
     QRect halfRect(Half half) const;
-    Half focusedHalf() const { return focused_; }
 
     // Clicks one half as its key does; the focus goes with it.
     void clickHalf(Half half);
@@ -50,5 +49,4 @@ private:
 
     QAbstractButton* half_[2];
     QPixmap glyph_[2];
-    Half focused_ = Upper;
 };

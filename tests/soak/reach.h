@@ -8,6 +8,8 @@
 #include "spin_button.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QTextEdit>
 
 namespace reach {
 
@@ -28,6 +30,14 @@ inline bool panel_shows_press(const QWidget* panel)
 {
     auto* button = qobject_cast<const PanelButton*>(panel);
     return button && (button->isDown() || button->color() == vcl::clHighlight);
+}
+
+// A text area runs a timer only while a selection is dragged past its edge; with no button held
+// one still running scrolls and selects by itself.
+inline bool text_area_scrolls(QWidget* area)
+{
+    return qobject_cast<QTextEdit*>(area)
+        && !QAbstractEventDispatcher::instance()->registeredTimers(area).isEmpty();
 }
 
 } // namespace reach

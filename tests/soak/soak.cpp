@@ -1024,6 +1024,11 @@ void Soak::check_presses()
     }
     if (component<QAbstractButton>(w_->dialog.get(), "OKButton")->isDown())
         fail("OK shows a press that no button holds");
+    for (QWidget* window :
+        { static_cast<QWidget*>(form()), static_cast<QWidget*>(w_->dialog.get()) }) {
+        if (reach::text_area_scrolls(component(window, "Memo1")))
+            fail(QString("%1's text scrolls on with no button held").arg(window->objectName()));
+    }
 }
 
 // Resident memory, and the heap in use, which the allocator's own keeping does not blur.

@@ -5,6 +5,7 @@
 #include "window_driver.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QClipboard>
 #include <QMenu>
 #include <QScrollBar>
@@ -37,6 +38,24 @@ double text_contrast(const QImage& image, const QColor& face)
             best = std::max(best, vcl::contrast(image.pixelColor(x, y), face));
     }
     return best;
+}
+
+// A point on the message area's text, before its character number `position`.
+QPoint text_point(Memo* memo, int position)
+{
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(position);
+    return memo->viewport()->mapTo(memo, memo->cursorRect(cursor).center() + QPoint(1, 0));
+}
+
+QPoint window_point(QWidget* widget, QPoint local)
+{
+    return widget->mapTo(widget->window(), local);
+}
+
+QList<QAbstractEventDispatcher::TimerInfo> timers(QObject* object)
+{
+    return QAbstractEventDispatcher::instance()->registeredTimers(object);
 }
 
 } // namespace
@@ -140,6 +159,64 @@ private slots:
         QCOMPARE(outline->selectedItem(), node_of(outline, "Ano Novo"));
         QCOMPARE(w->status(), QString(" Ano Novo"));
         QCOMPARE(w->memo()->text(), message(501));
+    }
+
+    // The message area drags no text: a press on the selection, after "Copiar" selected it all,
+    // starts a new selection, and the release that ends it reaches the area.
+    void pressOnTheSelectionSelectsAnew()
+    {
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
+        Memo* memo = w->memo();
+        QCOMPARE(memo->textCursor().selectedText(), message(2001));
+        const QPoint from = text_point(memo, 2);
+        const QPoint to = text_point(memo, 14);
+        QWindow* window = w->form->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, window_point(memo, from));
+        QTest::mouseMove(window, window_point(memo, to));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, window_point(memo, to));
+        QCOMPARE(memo->textCursor().selectionStart(), memo->cursorForPosition(from).position());
+        QCOMPARE(memo->textCursor().selectionEnd(), memo->cursorForPosition(to).position());
+
+        // The next click's release reaches its control, however long the press lasts.
+        const QPoint lower
+            = window_point(w->spin(), w->spin()->halfRect(SpinButton::Lower).center());
+        QTest::mousePress(window, Qt::LeftButton, {}, lower);
+        QTest::qWait(SpinButton::first_repeat_ms / 2);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, lower);
+        QVERIFY(!w->spin()->button(SpinButton::Lower)->isDown());
+        QCOMPARE(memo->text(), message(2002));
+    }
+
+    // A selection dragged past the message area's edge scrolls from a timer until its release.
+    // When a dialog or a menu takes that release, the scrolling ends with it.
+    void selectionDragLostToAModalWindowEnds_data()
+    {
+        pressOnARowLostToAModalWindowMovesNothing_data();
+    }
+    void selectionDragLostToAModalWindowEnds()
+    {
+        QFETCH(int, opener);
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        Memo* memo = w->memo();
+        QWindow* window = w->form->windowHandle();
+        const QPoint below = window_point(memo, QPoint(40, memo->viewport()->height() + 20));
+        QTest::mousePress(window, Qt::LeftButton, {}, window_point(memo, text_point(memo, 2)));
+        QTest::mouseMove(window, below);
+        QVERIFY(!timers(memo).isEmpty()); // Qt's own scrolling has begun
+        ModalDriver driver(
+            opener == Qt::Key_F1 ? ModalDriver::Dialog : ModalDriver::Menu, [&](QWidget* shown) {
+                QTest::mouseRelease(shown->windowHandle(), Qt::LeftButton);
+                QTest::keyClick(shown->windowHandle(), Qt::Key_Escape);
+            });
+        QTest::keyClick(window, Qt::Key(opener));
+        QVERIFY(driver.seen());
+        QTest::qWait(300);
+        QVERIFY(timers(memo).isEmpty());
+        const QString selected = memo->textCursor().selectedText();
+        QTest::mouseMove(window, below + QPoint(0, 30));
+        QTest::qWait(300);
+        QCOMPARE(memo->textCursor().selectedText(), selected);
     }
 
     // A double click whose first click did not pick the row (it only closed a menu, or the row

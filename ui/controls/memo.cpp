@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
@@ -80,6 +81,38 @@ void Memo::changeEvent(QEvent* event)
     if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
         && !applying_colors_)
         applyColors();
+}
+
+// Qt's text area would start a drag from a press on the selection, and the drag takes the release
+// that ends the press. So the press first puts the cursor where it lands, as outside the selection.
+void Memo::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        left_held_ = true;
+        if (!(event->modifiers() & Qt::ShiftModifier) && textCursor().hasSelection())
+            setTextCursor(cursorForPosition(event->position().toPoint()));
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void Memo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        left_held_ = false;
+    QTextEdit::mouseReleaseEvent(event);
+}
+
+// Qt's text area scrolls a selection dragged past its edge from a timer until its own release
+// comes. When a menu or a dialog took that release, the hand has already let go: end the press
+// here, or the text goes on scrolling and selecting by itself.
+void Memo::timerEvent(QTimerEvent* event)
+{
+    if (left_held_ && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        QMouseEvent lost(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        mouseReleaseEvent(&lost);
+    }
+    QTextEdit::timerEvent(event);
 }
 
 // The scheme's colours come from the parent: this widget's own palette holds the last ones.

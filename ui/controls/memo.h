@@ -5,8 +5,8 @@
 #include <QTextEdit>
 
 // A read-only text area that centres and wraps its text on a plain face, with an always-shown
-// vertical scroll bar. Its selection shows only while it has the focus. Its colours follow a
-// change of the colour scheme.
+// vertical scroll bar. Its selection shows only while it has the focus, and it drags no text:
+// a press on the selection starts a new one. Its colours follow a change of the colour scheme.
 class Memo : public QTextEdit, public vcl::FontHeight<Memo> {
     Q_OBJECT
     Q_PROPERTY(vcl::Color color READ color WRITE setColor)
@@ -38,6 +38,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void applyColors();
@@ -45,5 +48,6 @@ private:
     vcl::Color color_ = vcl::clWhite;
     vcl::Color font_color_ = vcl::clWindowText;
     bool applying_colors_ = false;
+    bool left_held_ = false;
     Qt::Alignment alignment_ = Qt::AlignLeft;
 };

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTextDocumentFragment>
@@ -87,6 +88,10 @@ Soak::Soak(quint64 seed, double failure_rate)
     QApplication::setStyle(new SteadyMenus(QApplication::style()->name()));
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
     QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
+    // Each start of the program makes new palettes, so the style's scroll-bar pictures get new
+    // keys and Qt's pixmap cache fills towards its 10 MiB limit; kept small, it leaves the memory
+    // bound to what the program itself holds.
+    QPixmapCache::setCacheLimit(pixmap_cache_kb);
     qApp->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
         if (w_ && !setting_clipboard_)

@@ -49,12 +49,14 @@ public:
     QString lastGestures() const { return log_.join('\n'); }
 
     // After the warm-up the heap in use and resident memory may grow by their slack plus
-    // `per_menu_bytes` for each popup menu shown. Qt keeps one connection (88 bytes) per
-    // activation of a popup's window; over 60,000 gestures the heap grew by about 520 bytes per
-    // menu shown, and by nothing that did not come with a menu.
+    // `per_menu_bytes` for each popup menu shown: Qt keeps one connection per activation of a
+    // popup's window, and a bare QMenu over a bare QWidget grows by 144 to 156 bytes a popup.
+    // With the pixmap cache kept small, the soak grew by 130 to 140 bytes a menu, and by nothing
+    // that did not come with a menu.
     static constexpr long heap_slack_kb = 1024;
     static constexpr long rss_slack_kb = 2048;
-    static constexpr long per_menu_bytes = 640;
+    static constexpr long per_menu_bytes = 200;
+    static constexpr int pixmap_cache_kb = 256;
 
 private:
     struct State {

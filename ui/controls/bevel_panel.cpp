@@ -155,8 +155,7 @@ void PanelButton::mouseReleaseEvent(QMouseEvent* event)
 
 bool PanelButton::event(QEvent* event)
 {
-    const int type = event->type();
-    if (type == QEvent::WindowBlocked || type == QEvent::Hide || type == vcl::press_lost_event())
+    if (vcl::ends_presses(event))
         endPresses();
     return QAbstractButton::event(event);
 }
@@ -173,8 +172,7 @@ void PanelButton::endPresses()
     // Qt's button also keeps in mind that the button went down on it, and would take a drag
     // back onto it for the press again; a release off the button ends that, clicking nothing.
     if (held_ & Qt::LeftButton) {
-        QMouseEvent lost(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
-            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent lost = vcl::lost_release();
         QAbstractButton::mouseReleaseEvent(&lost);
     }
     setDown(false);

@@ -108,8 +108,7 @@ void Memo::mouseReleaseEvent(QMouseEvent* event)
 void Memo::timerEvent(QTimerEvent* event)
 {
     if (left_held_ && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        QMouseEvent lost(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
-            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent lost = vcl::lost_release();
         mouseReleaseEvent(&lost);
     }
     QTextEdit::timerEvent(event);

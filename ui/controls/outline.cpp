@@ -456,9 +456,7 @@ void Outline::mouseDoubleClickEvent(QMouseEvent* event)
 // moved goes back, so that it stays on the subject picked.
 bool Outline::event(QEvent* event)
 {
-    const int type = event->type();
-    if ((type == QEvent::WindowBlocked || type == QEvent::Hide || type == vcl::press_lost_event())
-        && std::exchange(left_pressed_, false)) {
+    if (vcl::ends_presses(event) && std::exchange(left_pressed_, false)) {
         after_double_click_ = false;
         setSelectedItem(highlight_before_press_);
     }

@@ -28,8 +28,7 @@ public:
     // the button ends that, clicking nothing. setDown(false) also stops the repeat.
     void forgetPress()
     {
-        QMouseEvent lost(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
-            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent lost = vcl::lost_release();
         QAbstractButton::mouseReleaseEvent(&lost);
         setDown(false);
     }
@@ -158,8 +157,7 @@ void SpinButton::keyPressEvent(QKeyEvent* event)
 
 bool SpinButton::event(QEvent* event)
 {
-    const int type = event->type();
-    if (type == QEvent::WindowBlocked || type == QEvent::Hide || type == vcl::press_lost_event())
+    if (vcl::ends_presses(event))
         endPresses();
     return QWidget::event(event);
 }

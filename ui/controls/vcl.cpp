@@ -163,6 +163,12 @@ namespace {
         return handler;
     }
 
+    QEvent::Type press_lost_event()
+    {
+        static const auto type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
     // The last word when nobody can show the box: one line on stderr, and the program goes on.
     void report(const char* where)
     {
@@ -185,18 +191,24 @@ void attach_popup_menu(QWidget* root, QMenu* menu, std::initializer_list<QWidget
     new PopupWatcher(root);
 }
 
-int press_lost_event()
+bool ends_presses(const QEvent* event)
 {
-    static const int type = QEvent::registerEventType();
-    return type;
+    const QEvent::Type type = event->type();
+    return type == QEvent::WindowBlocked || type == QEvent::Hide || type == press_lost_event();
 }
 
 void end_presses(QWidget* root)
 {
-    QEvent lost { QEvent::Type(press_lost_event()) };
+    QEvent lost { press_lost_event() };
     QCoreApplication::sendEvent(root, &lost);
     for (QWidget* child : root->findChildren<QWidget*>())
         QCoreApplication::sendEvent(child, &lost);
+}
+
+QMouseEvent lost_release()
+{
+    return QMouseEvent(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
 }
 
 void guarded(const std::function<void()>& handler)

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMouseEvent>
 #include <QObject>
 #include <QPalette>
 #include <QString>
@@ -80,11 +81,16 @@ private:
 // the presses held in `root` end (see end_presses).
 void attach_popup_menu(QWidget* root, QMenu* menu, std::initializer_list<QWidget*> excluded);
 
-// A press whose release will never come, because a menu or a modal window took the mouse. The
-// controls that keep a pressed state drop it on this event, as they do when their window is
-// blocked or they are hidden.
-int press_lost_event();
+// A press whose release will never come, because a menu or a modal window took the mouse or
+// the control was hidden. The controls that keep a pressed state drop it on any event for which
+// ends_presses() holds: their window blocked, their hiding, or the one end_presses() sends to
+// `root` and everything inside it.
+bool ends_presses(const QEvent* event);
 void end_presses(QWidget* root);
+
+// A left release on no control: Qt's widgets take it to forget a press whose own release went
+// elsewhere.
+QMouseEvent lost_release();
 
 // Runs an event handler; whatever it throws goes to the application's exception handler
 // instead of unwinding through Qt, which is built without unwinding support.

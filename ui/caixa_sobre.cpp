@@ -1,11 +1,10 @@
 #include "caixa_sobre.h"
 
 #include "picture.h"
-#include "placement.h"
+#include "window_frame.h"
 #include "ui_caixa_sobre.h"
 #include "vcl.h"
 
-#include <QScreen>
 
 TCaixaSobre::TCaixaSobre(QWidget* parent)
     : QDialog(parent)
@@ -17,8 +16,7 @@ TCaixaSobre::TCaixaSobre(QWidget* parent)
     setFixedSize(415, 237);
     ui->OKButton->setDefault(true);
     vcl::on(ui->OKButton, &QPushButton::clicked, this, &TCaixaSobre::OKButtonClick);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(centred_top_left(frameSize(), screen->availableGeometry()));
+    keep_in_dialog_frame(this);
 }
 
 TCaixaSobre::~TCaixaSobre() = default;

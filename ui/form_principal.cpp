@@ -2,13 +2,13 @@
 
 #include "announcer.h"
 #include "caixa_sobre.h"
+#include "note.h"
 #include "picture.h"
-#include "placement.h"
 #include "ui_form_principal.h"
+#include "window_frame.h"
 
 #include <QAccessibleWidget>
 #include <QMessageBox>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 
@@ -34,6 +34,8 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     announcer_ = new Announcer(this);
+    copy_note_ = new Note(this);
+    copy_note_->setFont(ui->StatusLine->font());
     setFixedSize(586, 309);
     ui->Outline1->setLines(cartivo::SubjectTree());
     ui->Outline1->setFocus();
@@ -60,8 +62,7 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
         { QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10) })
         vcl::on(new QShortcut(keys, this), &QShortcut::activated, this, &T::Panel5MouseDown);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(centred_top_left(frameSize(), screen->availableGeometry()));
+    keep_in_dialog_frame(this);
     vcl::guarded([this] { FormCreate(); });
 }
 
@@ -135,7 +136,7 @@ void TFormPrincipal::PanelCopiaClick()
     ui->Memo1->selectAll();
     ui->Memo1->copyToClipboard();
     if (!ui->Memo1->text().isEmpty())
-        announcer_->announce("Mensagem copiada");
+        copy_note_->showAbove(ui->PanelCopia, "Mensagem copiada");
 }
 
 void TFormPrincipal::Panel5MouseDown()

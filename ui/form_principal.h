@@ -24,6 +24,7 @@ namespace Ui {
 class TFormPrincipal;
 }
 class Announcer;
+class Note;
 class TCaixaSobre;
 
 class TFormPrincipal : public QWidget {
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<Ui::TFormPrincipal> ui;
     TCaixaSobre* CaixaSobre = nullptr;
     Announcer* announcer_ = nullptr; // speaks a new message to screen readers
+    Note* copy_note_ = nullptr; // shows and says for a moment that a copy was made
     cartivo::MessageBrowser browser_;
     vcl::Color cor_copia = vcl::clBtnFace;
     vcl::Color cor_fonte_copia = vcl::clBlack;

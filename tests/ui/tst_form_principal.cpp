@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QClipboard>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -16,6 +17,14 @@ class TestFormPrincipal : public QObject {
     std::unique_ptr<Windows> w;
 
     SpinButton* spin() const { return w->spin(); }
+    QLabel* copy_note() const
+    {
+        for (QLabel* label : w->form->findChildren<QLabel*>()) {
+            if (label->metaObject()->className() == QByteArray("Note"))
+                return label;
+        }
+        qFatal("no copy note");
+    }
     void next() const { click_half(spin(), SpinButton::Lower); }
 
 private slots:
@@ -231,6 +240,16 @@ private slots:
             << QList<int> { Qt::Key_Plus, Qt::Key_Down } << " Aniversário" << 1 << 0;
         QTest::newRow("asterisk") << QList<int> { Qt::Key_End, Qt::Key_Asterisk, Qt::Key_End }
                                   << " Pensamentos \\ Diversos" << 2 << 2001;
+        // At start "Amizade" is highlighted but not picked: these keys take it, once.
+        QTest::newRow("return at start")
+            << QList<int> { Qt::Key_Return } << " Amizade" << 1 << 1201;
+        QTest::newRow("enter at start") << QList<int> { Qt::Key_Enter } << " Amizade" << 1 << 1201;
+        QTest::newRow("space at start") << QList<int> { Qt::Key_Space } << " Amizade" << 1 << 1201;
+        QTest::newRow("return, space on the subject picked")
+            << QList<int> { Qt::Key_Return, Qt::Key_Space, Qt::Key_Return } << " Amizade" << 1
+            << 1201;
+        QTest::newRow("space on a group picked")
+            << QList<int> { Qt::Key_Down, Qt::Key_Space } << " Aniversário" << 1 << 0;
     }
     void keysMoveTheHighlightAndPick()
     {
@@ -309,6 +328,48 @@ private slots:
         QGuiApplication::clipboard()->setText("antes");
         QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
+        QVERIFY(!copy_note()->isVisible()); // and nothing says that it did
+    }
+
+    // Every copy says so for a moment above "Copiar", whichever way it was asked for, without
+    // taking the focus or touching the status line and the panels' colours.
+    void copyShowsANoteThatGoesByItself_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Copiar") << "Copiar";
+        QTest::newRow("Ctrl+C") << "Ctrl+C";
+        QTest::newRow("menu") << "menu";
+    }
+    void copyShowsANoteThatGoesByItself()
+    {
+        QFETCH(QString, how);
+        click_row(w->outline(), "Amizade");
+        QWidget* focus = QApplication::focusWidget();
+        QElapsedTimer since_copy;
+        since_copy.start();
+        if (how == "Copiar")
+            QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
+        else if (how == "Ctrl+C")
+            QTest::keyClick(w->outline(), Qt::Key_C, Qt::ControlModifier);
+        else
+            QVERIFY(w->chooseFromMenuButton({ Qt::Key_C }));
+        QCOMPARE(QGuiApplication::clipboard()->text(), message(1201));
+        QLabel* note = copy_note();
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QString("Mensagem copiada"));
+        QCOMPARE(note->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QCOMPARE(w->status(), QString(" Amizade"));
+        QCOMPARE(vcl::name(w->button("PanelCopia")->color()), QString("clBtnFace"));
+        // Above "Copiar", its right edge on the button's, inside the window.
+        const QRect copia(w->button("PanelCopia")->mapTo(w->form.get(), QPoint()),
+            w->button("PanelCopia")->size());
+        QCOMPARE(note->geometry().right(), copia.right());
+        QVERIFY(note->geometry().bottom() < copia.top());
+        QVERIFY(w->form->rect().contains(note->geometry()));
+        // It goes by itself, and not before its two seconds: a timer fires at most 5% early.
+        QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 10000);
+        QVERIFY(since_copy.elapsed() >= 1900);
     }
 
     // Timers may fire up to 5% early and late by any amount, so only the gaps' lower bounds
@@ -345,10 +406,13 @@ private slots:
         QTest::mouseRelease(lower, Qt::LeftButton, {}, on_half(spin(), H::Lower, H::Upper));
         QCOMPARE(w->memo()->text(), message(701));
 
+        // The keys reach the half that has the focus, as typed keys do; Left and Right go the way
+        // the glyphs point.
         spin()->setFocus();
-        for (auto [key, expected] : { std::pair { Qt::Key_Down, 702 }, { Qt::Key_Down, 703 },
-                 { Qt::Key_Up, 702 }, { Qt::Key_Up, 701 }, { Qt::Key_Up, 701 } }) {
-            QTest::keyClick(spin(), key);
+        for (auto [key, expected] : { std::pair { Qt::Key_Down, 702 }, { Qt::Key_Right, 703 },
+                 { Qt::Key_Right, 704 }, { Qt::Key_Right, 704 }, { Qt::Key_Up, 703 },
+                 { Qt::Key_Left, 702 }, { Qt::Key_Left, 701 }, { Qt::Key_Left, 701 } }) {
+            QTest::keyClick(QApplication::focusWidget(), key);
             QCOMPARE(w->memo()->text(), message(expected));
         }
     }

@@ -41,6 +41,28 @@ class TestOnWayland : public QObject {
         return QString::fromUtf8(text);
     }
 
+    // Qt hands out an update request only once the compositor has shown the frame before it,
+    // so two of them mean that the compositor took the frames drawn so far.
+    static bool frames_presented(QWindow* window)
+    {
+        struct Counter : QObject {
+            int seen = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::UpdateRequest)
+                    ++seen;
+                return false;
+            }
+        } counter;
+        window->installEventFilter(&counter);
+        for (int frame = 1; frame <= 2; ++frame) {
+            window->requestUpdate();
+            if (!QTest::qWaitFor([&] { return counter.seen >= frame; }, 10000))
+                return false;
+        }
+        return true;
+    }
+
 private slots:
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("wayland")); }
     void init()
@@ -106,6 +128,60 @@ private slots:
         QTRY_COMPARE(w->memo()->text(), message(1201));
         QTRY_COMPARE(
             paste(), QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
+    }
+
+    // Maximised or full screen from Qt's own title bar (its buttons make this very call) or from
+    // the compositor's shortcut: the window stays at its size and the program goes on, also
+    // after the frames that follow reach the compositor, which ends a client whose frame does
+    // not match a maximised state.
+    void largerStatesLeaveTheWindowAtItsSize_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("maximise button") << "maximise";
+        QTest::newRow("full screen") << "full screen";
+        QTest::newRow("compositor's maximise shortcut") << "super+shift+m";
+        QTest::newRow("compositor's full screen shortcut") << "super+shift+f";
+    }
+    void largerStatesLeaveTheWindowAtItsSize()
+    {
+        QFETCH(QString, how);
+        QWindow* window = w->form->windowHandle();
+        QSignalSpy states(window, &QWindow::windowStateChanged);
+        if (how == "maximise") {
+            window->setWindowStates(Qt::WindowMaximized);
+        } else if (how == "full screen") {
+            window->setWindowStates(Qt::WindowFullScreen);
+        } else {
+            if (qEnvironmentVariableIsEmpty("DISPLAY") || !compositor_has_seat())
+                QSKIP("no X server under the compositor to type on");
+            QVERIFY(run("xdotool", { "key", how }));
+        }
+        QTRY_VERIFY(!states.isEmpty());
+        QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
+        QTest::keyClick(w->outline(), Qt::Key_Down);
+        QCOMPARE(w->status(), QString(" Aniversário"));
+        QVERIFY(frames_presented(window));
+        QCOMPARE(window->size(), QSize(586, 309));
+        QCOMPARE(w->form->size(), QSize(586, 309));
+    }
+
+    void dialogMaximisedStaysAtItsSize()
+    {
+        QSize size;
+        bool presented = false;
+        ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+            QWindow* window = shown->windowHandle();
+            window->setWindowStates(Qt::WindowMaximized);
+            QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
+            presented = frames_presented(window);
+            size = window->size();
+            shown->close();
+        });
+        component<QAction>(w->form.get(), "Conteudo1")->trigger();
+        QVERIFY(driver.seen());
+        QVERIFY(presented);
+        QCOMPARE(size, QSize(415, 237));
+        QVERIFY(frames_presented(w->form->windowHandle()));
     }
 
     void anotherProgramPastesTheCopy()

@@ -43,13 +43,17 @@ private slots:
     }
     void cleanup() { w.reset(); }
 
+    // The middle click's selection gets it too, as "Copiar" shows the whole message selected,
+    // whatever was selected before.
     void anotherProgramPastesTheAccentedMessage()
     {
+        QGuiApplication::clipboard()->setText("antes", QClipboard::Selection);
         click_row(w->outline(), "Amizade");
         QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
-        const QByteArray pasted = run("xclip", { "-o", "-selection", "clipboard" });
-        QCOMPARE(pasted,
-            QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.").toUtf8());
+        const QByteArray amizade
+            = QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.").toUtf8();
+        QCOMPARE(run("xclip", { "-o", "-selection", "clipboard" }), amizade);
+        QCOMPARE(run("xclip", { "-o", "-selection", "primary" }), amizade);
         QCOMPARE(w->memo()->text(), message(1201));
     }
 

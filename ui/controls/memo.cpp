@@ -71,8 +71,13 @@ void Memo::setText(const QString& text)
 void Memo::copyToClipboard()
 {
     const QString selected = textCursor().selection().toPlainText();
-    if (!selected.isEmpty())
-        QGuiApplication::clipboard()->setText(selected);
+    if (selected.isEmpty())
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(selected);
+    // On X11 what is shown selected is also what a middle click pastes.
+    if (clipboard->supportsSelection())
+        clipboard->setText(selected, QClipboard::Selection);
 }
 
 void Memo::changeEvent(QEvent* event)

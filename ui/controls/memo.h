@@ -32,8 +32,8 @@ public:
     void setText(const QString& text);
     QString text() const { return toPlainText(); }
 
-    // Puts the selected text on the clipboard as plain text; an empty selection leaves the
-    // clipboard as it was.
+    // Puts the selected text on the clipboard as plain text, and where there is one on the
+    // selection that a middle click pastes; an empty selection leaves both as they were.
     void copyToClipboard();
 
 protected:

@@ -467,6 +467,9 @@ void Outline::keyPressEvent(QKeyEvent* event)
 {
     const int node = selectedItem();
     const bool group = node >= 0 && tree_.nodes()[node].has_children();
+    // Return and Space take a highlighted subject that is not the one picked, as a click on its
+    // row would: at start "Amizade" is highlighted and nothing is picked yet.
+    const bool not_picked = node >= 0 && node != picked_;
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -474,6 +477,13 @@ void Outline::keyPressEvent(QKeyEvent* event)
             collapseItem(node);
         else if (group)
             expandItem(node);
+        else if (not_picked)
+            emitClick();
+        event->accept();
+        return;
+    case Qt::Key_Space:
+        if (not_picked)
+            emitClick();
         event->accept();
         return;
     case Qt::Key_Plus:

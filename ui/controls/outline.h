@@ -15,9 +15,10 @@ class SubjectModel;
 // and its text, deeper rows one step further right, the highlighted row's text on the
 // highlight colour. The tree's expanded flags are the truth and the view follows them.
 //
-// It raises click when a row is clicked (on release), when the keyboard moves the highlight, and
-// when opening or closing a group moves the highlighted row; never otherwise. Double-click and
-// Enter open or close a group; + and - open and close it, * opens it with all below.
+// It raises click when a row is clicked (on release), when the keyboard moves the highlight,
+// when Return or Space is pressed on a highlighted subject that is not the one picked, and when
+// opening or closing a group moves the highlighted row; never otherwise. Double-click and Enter
+// open or close a group; + and - open and close it, * opens it with all below.
 class Outline : public QTreeView, public vcl::FontHeight<Outline> {
     Q_OBJECT
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)

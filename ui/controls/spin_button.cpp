@@ -145,11 +145,12 @@ void SpinButton::clickHalf(Half half)
     half_[half]->click();
 }
 
+// The glyphs point left and right, so Left and Right work as Up and Down do.
 void SpinButton::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Up)
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Left)
         clickHalf(Upper);
-    else if (event->key() == Qt::Key_Down)
+    else if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Right)
         clickHalf(Lower);
     else
         QWidget::keyPressEvent(event);

@@ -1,0 +1,323 @@
+#include "window_driver.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QProcess>
+#include <QSocketNotifier>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+// The program as it lives on an X11 desktop: the copy that outlives the window on a desktop
+// without a clipboard manager, the hand-over to one where there is, and both windows centred
+// by their frames under a window manager. The program itself runs as a separate process here,
+// driven with xdotool, as a user's program would be.
+class TestDesktop : public QObject {
+    Q_OBJECT
+
+    static QByteArray run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForStarted(5000))
+            return "not started: " + program.toUtf8();
+        QElapsedTimer clock;
+        clock.start();
+        while (process.state() != QProcess::NotRunning && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        return process.readAllStandardOutput();
+    }
+
+    static QByteArray paste(const char* target)
+    {
+        return run("xclip", { "-o", "-selection", "clipboard", "-target", target });
+    }
+
+    // Every wake-up of any of the process's threads, as the kernel counts them.
+    static qint64 context_switches(qint64 pid)
+    {
+        qint64 total = 0;
+        const QDir tasks(QString("/proc/%1/task").arg(pid));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile status(tasks.filePath(task + "/status"));
+            if (!status.open(QIODevice::ReadOnly))
+                continue;
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.contains("ctxt_switches:"))
+                    total += line.split('\t').last().trimmed().toLongLong();
+            }
+        }
+        return total;
+    }
+
+    // The program's main window, once mapped; 0 when it has none.
+    static QString visible_window(qint64 pid)
+    {
+        return QString::fromUtf8(
+            run("xdotool", { "search", "--onlyvisible", "--pid", QString::number(pid) })
+                .split('\n')
+                .first());
+    }
+
+    struct Program {
+        QProcess process;
+        QString window;
+
+        bool start()
+        {
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            process.start(CARTIVO, {});
+            if (!process.waitForStarted(5000))
+                return false;
+            if (!QTest::qWaitFor(
+                    [&] { return !(window = visible_window(process.processId())).isEmpty(); },
+                    10000))
+                return false;
+            // Without a window manager nothing gives the window the keyboard.
+            run("xdotool", { "windowfocus", "--sync", window });
+            return true;
+        }
+        // Return takes "Amizade", which is highlighted at start, and Ctrl+C copies it.
+        bool copyAmizade()
+        {
+            run("xdotool", { "key", "--delay", "50", "Return", "ctrl+c" });
+            return QTest::qWaitFor([] { return paste("UTF8_STRING") == amizade().toUtf8(); }, 5000);
+        }
+        void clickFechar()
+        {
+            run("xdotool", { "mousemove", "--window", window, "546", "292", "click", "1" });
+        }
+        // waitForFinished() says false for a process that has already ended.
+        bool ended(int ms)
+        {
+            return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
+        }
+        bool windowGone()
+        {
+            return QTest::qWaitFor(
+                [&] { return visible_window(process.processId()).isEmpty(); }, 10000);
+        }
+        ~Program()
+        {
+            if (process.state() != QProcess::NotRunning) {
+                process.kill();
+                process.waitForFinished(5000);
+            }
+        }
+    };
+
+    static QString amizade()
+    {
+        return QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.");
+    }
+
+private slots:
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("xcb")); }
+
+    // The copy stays after "Fechar": the window goes at once, the program stays without a window
+    // or a wake-up until another program copies, and then ends within a second.
+    void copyOutlivesTheWindow()
+    {
+        Program cartivo;
+        QVERIFY(cartivo.start());
+        QVERIFY(cartivo.copyAmizade());
+        cartivo.clickFechar();
+        QVERIFY(cartivo.windowGone());
+        QCOMPARE(cartivo.process.state(), QProcess::Running);
+        QCOMPARE(paste("UTF8_STRING"), amizade().toUtf8());
+        QCOMPARE(paste("STRING"), amizade().toLatin1());
+
+        const qint64 before = context_switches(cartivo.process.processId());
+        QTest::qWait(1000);
+        QCOMPARE(context_switches(cartivo.process.processId()), before);
+
+        QGuiApplication::clipboard()->setText("outra");
+        QVERIFY(cartivo.ended(1000));
+        QCOMPARE(cartivo.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cartivo.process.exitCode(), 0);
+        QCOMPARE(paste("UTF8_STRING"), QByteArray("outra"));
+    }
+
+    // Nothing to keep: someone else has copied since, or there was no copy at all.
+    void nothingToKeepEndsWithTheWindow_data()
+    {
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("another program copied since") << true;
+        QTest::newRow("nothing copied") << false;
+    }
+    void nothingToKeepEndsWithTheWindow()
+    {
+        QFETCH(bool, copied);
+        Program cartivo;
+        QVERIFY(cartivo.start());
+        if (copied) {
+            QVERIFY(cartivo.copyAmizade());
+            QGuiApplication::clipboard()->setText("outra");
+            QTRY_COMPARE(paste("UTF8_STRING"), QByteArray("outra"));
+        }
+        cartivo.clickFechar();
+        QVERIFY(cartivo.windowGone());
+        QVERIFY(cartivo.ended(5000));
+        QCOMPARE(cartivo.process.exitCode(), 0);
+    }
+
+    // A clipboard manager (here one that only says it saved) takes the copy as the program ends.
+    void clipboardManagerTakesTheCopy()
+    {
+        ClipboardManager manager;
+        QVERIFY(manager.owns());
+        Program cartivo;
+        QVERIFY(cartivo.start());
+        QVERIFY(cartivo.copyAmizade());
+        cartivo.clickFechar();
+        QVERIFY(cartivo.ended(4000));
+        QCOMPARE(cartivo.process.exitCode(), 0);
+        QVERIFY(manager.asked_to_save);
+    }
+
+    // Under a window manager the whole frame, title bar included, sits in the middle of the
+    // screen: the main window at start, and the dialog each time it shows.
+    void framesCentredUnderAWindowManager()
+    {
+        QProcess openbox;
+        openbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        openbox.start("openbox", { "--config-file", "/dev/null" });
+        QVERIFY(openbox.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor(
+            [] {
+                return run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" }).contains("window id");
+            },
+            10000));
+        {
+            Windows w;
+            QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+            const QPoint centre = w.form->screen()->availableGeometry().center();
+            QTRY_VERIFY2(near(frame_of(w.form.get()).center(), centre),
+                qPrintable(QString("frame %1").arg(rect_text(frame_of(w.form.get())))));
+            QRect dialog_frame;
+            ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+                QVERIFY(QTest::qWaitForWindowExposed(shown));
+                // The window manager may still be framing it; the check below tells.
+                [[maybe_unused]] const bool settled
+                    = QTest::qWaitFor([&] { return near(frame_of(shown).center(), centre); }, 5000);
+                dialog_frame = frame_of(shown);
+            });
+            QTest::keyClick(w.outline(), Qt::Key_F1);
+            QVERIFY(driver.seen());
+            QVERIFY2(near(dialog_frame.center(), centre), qPrintable(rect_text(dialog_frame)));
+            QVERIFY(dialog_frame.height() > 237); // the frame was measured, not the client
+        }
+        openbox.terminate();
+        QVERIFY(openbox.waitForFinished(5000));
+    }
+
+private:
+    static bool near(QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; }
+    static QString rect_text(const QRect& r)
+    {
+        return QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    }
+
+    // The window manager's frame around a window, as the X server has it: the window's
+    // ancestor just below the root.
+    static QRect frame_of(QWidget* window)
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        auto id = xcb_window_t(window->winId());
+        QRect frame;
+        for (;;) {
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, id), nullptr);
+            if (!tree)
+                break;
+            const xcb_window_t parent = tree->parent, root = tree->root;
+            std::free(tree);
+            if (parent == root || parent == XCB_WINDOW_NONE)
+                break;
+            id = parent;
+        }
+        if (auto* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr)) {
+            frame = QRect(
+                g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+            std::free(g);
+        }
+        xcb_disconnect(c);
+        return frame;
+    }
+
+    // Owns CLIPBOARD_MANAGER on a connection of its own and answers the request to save the
+    // clipboard that a program sends as it ends.
+    class ClipboardManager {
+    public:
+        ClipboardManager()
+            : c_(xcb_connect(nullptr, nullptr))
+        {
+            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+            window_ = xcb_generate_id(c_);
+            xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+            selection_ = atom("CLIPBOARD_MANAGER");
+            save_targets_ = atom("SAVE_TARGETS");
+            xcb_set_selection_owner(c_, window_, selection_, XCB_CURRENT_TIME);
+            xcb_flush(c_);
+            notifier_ = std::make_unique<QSocketNotifier>(
+                xcb_get_file_descriptor(c_), QSocketNotifier::Read);
+            QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { serve(); });
+        }
+        ~ClipboardManager()
+        {
+            notifier_.reset();
+            xcb_disconnect(c_);
+        }
+        bool owns()
+        {
+            auto* reply = xcb_get_selection_owner_reply(
+                c_, xcb_get_selection_owner(c_, selection_), nullptr);
+            const bool ours = reply && reply->owner == window_;
+            std::free(reply);
+            return ours;
+        }
+
+        bool asked_to_save = false;
+
+    private:
+        xcb_atom_t atom(const char* name)
+        {
+            auto* reply = xcb_intern_atom_reply(
+                c_, xcb_intern_atom(c_, false, uint16_t(std::strlen(name)), name), nullptr);
+            const xcb_atom_t a = reply->atom;
+            std::free(reply);
+            return a;
+        }
+        void serve()
+        {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(c_)) {
+                if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+                    const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
+                    if (request->target == save_targets_)
+                        asked_to_save = true;
+                    xcb_selection_notify_event_t notify {};
+                    notify.response_type = XCB_SELECTION_NOTIFY;
+                    notify.time = request->time;
+                    notify.requestor = request->requestor;
+                    notify.selection = request->selection;
+                    notify.target = request->target;
+                    notify.property = request->property;
+                    xcb_send_event(c_, false, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                        reinterpret_cast<const char*>(&notify));
+                    xcb_flush(c_);
+                }
+                std::free(event);
+            }
+        }
+
+        xcb_connection_t* c_;
+        xcb_window_t window_ = 0;
+        xcb_atom_t selection_ = 0, save_targets_ = 0;
+        std::unique_ptr<QSocketNotifier> notifier_;
+    };
+};
+
+CARTIVO_TEST_MAIN(TestDesktop)
+#include "tst_desktop.moc"

@@ -1,0 +1,144 @@
+#include "window_frame.h"
+
+#include "placement.h"
+#include "x11.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QThread>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr Qt::WindowStates larger_states = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+bool on_wayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// The frame the window manager will put around `window`, asked before the window is mapped
+// (the EWMH frame-extents request). Nothing without a window manager that answers it.
+std::optional<QMargins> frame_extents(QWidget* window)
+{
+    xcb_connection_t* c = x11::connection();
+    if (!c)
+        return {};
+    const xcb_window_t root = x11::root(c);
+    if (x11::property(c, root, x11::atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty())
+        return {};
+    const xcb_atom_t request = x11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    const std::vector<uint32_t> features
+        = x11::property(c, root, x11::atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (std::find(features.begin(), features.end(), request) == features.end())
+        return {};
+
+    const auto id = xcb_window_t(window->winId());
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, false, root,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+    // The answer is a property on the window; Qt reads the connection's events, so it is
+    // looked for rather than waited for.
+    const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    do {
+        const std::vector<uint32_t> e = x11::property(c, id, extents, XCB_ATOM_CARDINAL);
+        if (e.size() == 4)
+            return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+        QThread::msleep(1);
+    } while (std::chrono::steady_clock::now() < give_up);
+    return {};
+}
+
+// Before the frame is known the window is centred as if it had none.
+void centre(QWidget* window, const std::optional<QMargins>& frame = {})
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    if (!frame) {
+        window->move(centred_top_left(window->frameSize(), screen->availableGeometry()));
+        return;
+    }
+    const QPoint corner
+        = centred_top_left(window->size().grownBy(*frame), screen->availableGeometry());
+    window->move(corner + QPoint(frame->left(), frame->top()));
+}
+
+// A Wayland compositor that configures a window maximised expects the next frame at the size
+// it gave, and ends the program otherwise; Qt would hold a fixed-size window to its size. So
+// there the native window may take any size: it takes the maximised one for one frame, then
+// asks to be normal again, which brings back the fixed size; any other size it is given (a
+// drag on the edge of Qt's own frame) gives way to the fixed one at once.
+class DialogFrame : public QObject {
+public:
+    explicit DialogFrame(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!event->spontaneous()) {
+                if (const std::optional<QMargins> frame = frame_extents(window_))
+                    centre(window_, frame);
+            }
+            break;
+        case QEvent::PlatformSurface:
+            if (on_wayland() && window_->windowHandle())
+                window_->windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+            break;
+        case QEvent::Resize:
+            if (on_wayland() && !(window_->windowState() & larger_states)
+                && window_->size() != window_->maximumSize())
+                window_->resize(window_->maximumSize());
+            break;
+        case QEvent::WindowStateChange:
+            if (window_->windowState() & larger_states)
+                restore_after_paint_ = true;
+            break;
+        case QEvent::Paint:
+            // The frame at the size the compositor asked for goes out with this paint; asking
+            // for the normal state any earlier would be taken for a change of mind before it.
+            if (std::exchange(restore_after_paint_, false))
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] { window_->setWindowState(window_->windowState() & ~larger_states); },
+                    Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool restore_after_paint_ = false;
+};
+
+} // namespace
+
+void keep_in_dialog_frame(QWidget* window)
+{
+    new DialogFrame(window);
+    centre(window);
+}

@@ -1,5 +1,7 @@
 #include "outline.h"
 
+#include "windows_1252.h"
+
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <QPainter>
@@ -276,10 +278,20 @@ QRect Outline::rowRect(int node) const
     return QRect(0, item.top(), viewport()->width(), item.height());
 }
 
+// A character the code page cannot hold has no place in a path of the core's texts.
+void Outline::setItemSeparator(const QString& separator)
+{
+    separator_.clear();
+    for (const char32_t c : separator.toUcs4()) {
+        if (const auto byte = cartivo::to_windows_1252(c))
+            separator_ += char(*byte);
+    }
+}
+
 std::string Outline::selectedFullPath() const
 {
     const int node = selectedItem();
-    return node < 0 ? std::string() : tree_.full_path(node, vcl::to_ansi(separator_));
+    return node < 0 ? std::string() : tree_.full_path(node, separator_);
 }
 
 void Outline::ensureVisible(int node)

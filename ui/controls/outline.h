@@ -38,8 +38,8 @@ public:
 
     int itemHeight() const { return item_height_; }
     void setItemHeight(int height);
-    QString itemSeparator() const { return separator_; }
-    void setItemSeparator(const QString& separator) { separator_ = separator; }
+    QString itemSeparator() const { return vcl::from_ansi(separator_); }
+    void setItemSeparator(const QString& separator);
     vcl::Color color() const { return color_; }
     void setColor(vcl::Color color);
     vcl::Color fontColor() const { return font_color_; }
@@ -100,7 +100,7 @@ private:
     SubjectModel* model_;
     std::vector<int> rows_; // visible node indices
     int item_height_ = 16;
-    QString separator_ = vcl::from_ansi(std::string(cartivo::subject_separator));
+    std::string separator_ { cartivo::subject_separator }; // Windows-1252, as the texts it joins
     vcl::Color color_ = vcl::clBtnFace;
     vcl::Color font_color_ = vcl::clWindowText;
     QPixmap picture_open_, picture_closed_, picture_leaf_;

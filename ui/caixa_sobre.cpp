@@ -1,9 +1,9 @@
 #include "caixa_sobre.h"
 
+#include "guard.h"
 #include "picture.h"
 #include "placement.h"
 #include "ui_caixa_sobre.h"
-#include "vcl.h"
 
 #include <QScreen>
 

@@ -1,30 +1,19 @@
 #include "form_principal.h"
 
-#include "announcer.h"
+#include "application.h"
 #include "caixa_sobre.h"
+#include "controls/announcer.h"
+#include "controls/popup_menu.h"
+#include "guard.h"
 #include "picture.h"
 #include "placement.h"
 #include "ui_form_principal.h"
 
-#include <QAccessibleWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
-
-namespace {
-// Screen readers take a top-level window for a frame, named by its caption.
-QAccessibleInterface* window_accessible(const QString& class_name, QObject* object)
-{
-    if (class_name == QLatin1String("TFormPrincipal"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
-const bool window_accessible_installed = [] {
-    QAccessible::installFactory(&window_accessible);
-    return true;
-}();
-}
 
 TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     : ui(std::make_unique<Ui::TFormPrincipal>())
@@ -65,14 +54,15 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     vcl::guarded([this] { FormCreate(); });
 }
 
-TFormPrincipal::~TFormPrincipal()
-{
-    vcl::remove_exception_handler(this);
-}
+TFormPrincipal::~TFormPrincipal() = default;
 
+// A window made later takes the exception event over; one that is gone shows no box.
 void TFormPrincipal::FormCreate()
 {
-    vcl::set_exception_handler(this, [this] { tratar_erro(); });
+    Application::setOnException([window = QPointer(this)] {
+        if (window)
+            window->tratar_erro();
+    });
     cor_copia = ui->PanelCopia->color();
     cor_fonte_copia = ui->PanelCopia->fontColor();
 }

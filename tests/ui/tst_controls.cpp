@@ -118,8 +118,8 @@ private slots:
         QVERIFY(!pressed->isDown());
         QCOMPARE(w->memo()->text(), message(2001));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
-        QCOMPARE(vcl::name(w->button("PanelCopia")->color()), QString("clBtnFace"));
-        QCOMPARE(vcl::name(w->button("PanelCopia")->fontColor()), QString("clBlack"));
+        QCOMPARE(color_name(w->button("PanelCopia")->color()), QString("clBtnFace"));
+        QCOMPARE(color_name(w->button("PanelCopia")->fontColor()), QString("clBlack"));
 
         // Nor does a drag back onto it with the button down, or a stray release afterwards.
         const QPoint centre = pressed->rect().center();
@@ -230,7 +230,7 @@ private slots:
         QTest::mouseRelease(outline->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(w->status(), QString(" Natal"));
-        QVERIFY(outline->lines().nodes()[node_of(outline, "Natal")].expanded);
+        QVERIFY(outline->isOpen(node_of(outline, "Natal")));
     }
 
     // A command chosen in the menu that the "Menu" button opened finds the button restored.
@@ -239,7 +239,7 @@ private slots:
         PanelButton* button = w->button("Panel5");
         QStringList seen;
         const auto record
-            = [&] { seen << vcl::name(button->color()) + " " + vcl::name(button->fontColor()); };
+            = [&] { seen << color_name(button->color()) + " " + color_name(button->fontColor()); };
         click_row(w->outline(), "Amizade");
         QObject watch;
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch, record);
@@ -274,7 +274,7 @@ private slots:
         QFETCH(int, color);
         QFETCH(QColor, expected);
         QCOMPARE(vcl::resolve(vcl::Color(color), dark_palette()), expected);
-        QCOMPARE(vcl::name(vcl::Color(color)), QString(QTest::currentDataTag()));
+        QCOMPARE(color_name(vcl::Color(color)), QString(QTest::currentDataTag()));
     }
 
     // After a change of the scheme every face follows it, and every text keeps 4.5:1 on its
@@ -360,10 +360,10 @@ private slots:
     void failuresOutsideTheBoxAreReported()
     {
         const auto fail = [] { throw std::runtime_error("falhou"); };
-        vcl::set_exception_handler(this, fail);
+        Application::setOnException(fail);
         QTest::ignoreMessage(QtWarningMsg, "Cartivo: erro no tratador de erros: falhou");
         vcl::guarded(fail);
-        vcl::remove_exception_handler(this);
+        Application::setOnException(nullptr);
         QTest::ignoreMessage(QtWarningMsg, "Cartivo: erro sem tratador: falhou");
         vcl::guarded(fail);
         // And the window goes on.

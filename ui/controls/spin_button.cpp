@@ -1,6 +1,6 @@
-#include "spin_button.h"
+#include "controls/spin_button.h"
 
-#include "vcl.h"
+#include "controls/painting.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -22,16 +22,6 @@ public:
     }
 
     QPixmap glyph;
-
-    // Ends a press whose release will not come. Qt's button also keeps in mind that the button
-    // went down on it, and would take a drag back onto it for the press again; a release off
-    // the button ends that, clicking nothing. setDown(false) also stops the repeat.
-    void forgetPress()
-    {
-        QMouseEvent lost = vcl::lost_release();
-        QAbstractButton::mouseReleaseEvent(&lost);
-        setDown(false);
-    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -59,14 +49,6 @@ protected:
             event->ignore();
         else
             QAbstractButton::keyPressEvent(event);
-    }
-
-    // Qt's own focus-out clears the press but leaves the repeat timer running. The press is on
-    // this half, which a click gives the focus; the control may be going already.
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        forgetPress();
-        QAbstractButton::focusOutEvent(event);
     }
 };
 
@@ -153,17 +135,4 @@ void SpinButton::keyPressEvent(QKeyEvent* event)
         clickHalf(Lower);
     else
         QWidget::keyPressEvent(event);
-}
-
-bool SpinButton::event(QEvent* event)
-{
-    if (vcl::ends_presses(event))
-        endPresses();
-    return QWidget::event(event);
-}
-
-void SpinButton::endPresses()
-{
-    for (QAbstractButton* half : half_)
-        static_cast<SpinHalf*>(half)->forgetPress();
 }

@@ -31,10 +31,12 @@ SubjectPath SubjectTree::full_path(int node, std::string_view separator) const
 std::optional<SubjectRange> resolve(
     const SubjectPath& path, std::span<const data::SubjectLine> lines)
 {
-    const SubjectTree tree(lines);
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        if (path == tree.full_path(int(n)))
-            return lines[n].range;
+    std::vector<SubjectPath> open; // the path of the last line seen at each depth
+    for (const auto& line : lines) {
+        open.resize(line.depth);
+        open.push_back(join_path(open.empty() ? SubjectPath() : open.back(), line.text));
+        if (open.back() == path)
+            return line.range;
     }
     return std::nullopt;
 }

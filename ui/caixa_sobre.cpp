@@ -14,7 +14,7 @@ TCaixaSobre::TCaixaSobre(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
-    setFixedSize(415, 237);
+    setFixedSize(size()); // as its description gives it
     ui->OKButton->setDefault(true);
     vcl::on(ui->OKButton, &QPushButton::clicked, this, &TCaixaSobre::OKButtonClick);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -15,6 +15,10 @@
 #include <QShortcut>
 #include <QTimer>
 
+// The menu that the "Menu" button opens hangs this far below the top of Panel1, the message
+// area's panel, whatever the button's own place.
+constexpr int menu_below_panel1 = 17;
+
 TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     : ui(std::make_unique<Ui::TFormPrincipal>())
     , browser_(std::move(loader))
@@ -23,7 +27,7 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     announcer_ = new Announcer(this);
-    setFixedSize(586, 309);
+    setFixedSize(size()); // as its description gives it
     ui->Outline1->setLines(cartivo::SubjectTree());
     ui->Outline1->setFocus();
     vcl::attach_popup_menu(this, ui->PopupMenu1, { ui->Memo1 });
@@ -134,7 +138,7 @@ void TFormPrincipal::Panel5MouseDown()
     ui->Panel5->setFontColor(vcl::clHighlightText);
     // The bottom bar starts at the window's left edge, so the button's left inside it is also
     // a client x.
-    const QPoint corner(ui->Panel5->x(), ui->Panel1->y() + 17);
+    const QPoint corner(ui->Panel5->x(), ui->Panel1->y() + menu_below_panel1);
     // Qt runs a chosen command before exec() returns, but just after the menu begins to hide:
     // restoring the button there lets the command find it restored, as the old menus did.
     connect(ui->PopupMenu1, &QMenu::aboutToHide, this, &TFormPrincipal::restore_menu_button,

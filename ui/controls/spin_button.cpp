@@ -4,12 +4,11 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 
 namespace {
 
-// One half: a bevelled button with its glyph, pushed in while down, and the control's focus
-// when it is the half used last.
+// One half: a square button face with a raised bevel and its glyph, sunken while down, as the
+// old library's controls are drawn, and the control's focus when it is the half used last.
 class SpinHalf : public QAbstractButton {
 public:
     explicit SpinHalf(SpinButton* owner)
@@ -27,11 +26,9 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
-        option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
-        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+        QRect face = rect();
+        vcl::draw_bevel(painter, face, isDown() ? vcl::bvLowered : vcl::bvRaised, 2, palette());
+        painter.fillRect(face, palette().color(QPalette::Button));
         const QSize size = glyph.deviceIndependentSize().toSize(); // a 2x glyph is 16 wide too
         QPoint at = rect().center() - QPoint(size.width() / 2 - 1, size.height() / 2 - 1);
         if (isDown())

@@ -396,13 +396,23 @@ private slots:
                  "StatusLine", "PanelCopia", "Panel2", "SpinButton1", "Outline1" })
             QTest::newRow(name) << name << true;
         QTest::newRow("Memo1") << "Memo1" << false;
+        // A control added after the window was built, which keeps its releases to itself.
+        QTest::newRow("made later") << "later" << true;
     }
     void rightReleaseOpensTheMenuAtThePointer()
     {
         QFETCH(QString, name);
         QFETCH(bool, opens);
-        QWidget* target
-            = name == "FormPrincipal" ? w->form.get() : component(w->form.get(), qPrintable(name));
+        QWidget* target;
+        if (name == "later") {
+            target = new QWidget(w->panel("Panel1"));
+            target->setAttribute(Qt::WA_NoMousePropagation);
+            target->setGeometry(330, 105, 20, 20);
+            target->show();
+        } else {
+            target = name == "FormPrincipal" ? w->form.get()
+                                             : component(w->form.get(), qPrintable(name));
+        }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
             target = area->viewport();
         const QPoint at = name == "FormPrincipal" ? QPoint(400, 60) : QPoint(5, 5);

@@ -132,6 +132,39 @@ private slots:
         QCOMPARE(w->memo()->text(), message(2001));
     }
 
+    // Nor does a press on an arrow whose control loses the focus or is hidden while it is held.
+    void pressEndsWithFocusLossOrHiding_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("focus lost") << false;
+        QTest::newRow("hidden") << true;
+    }
+    void pressEndsWithFocusLossOrHiding()
+    {
+        QFETCH(bool, hide);
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        QAbstractButton* lower = w->spin()->button(SpinButton::Lower);
+        QSignalSpy clicks(lower, &QAbstractButton::clicked);
+        QTest::mousePress(lower, Qt::LeftButton);
+        if (hide) {
+            w->spin()->hide();
+            w->spin()->show();
+        } else {
+            w->outline()->setFocus(Qt::TabFocusReason);
+        }
+        QTest::qWait(2 * SpinButton::first_repeat_ms);
+        QCOMPARE(clicks.count(), 0);
+        QVERIFY(!lower->isDown());
+        const QPoint centre = lower->rect().center();
+        QMouseEvent drag(QEvent::MouseMove, centre, lower->mapToGlobal(centre), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lower, &drag);
+        QVERIFY(!lower->isDown());
+        QTest::mouseRelease(lower, Qt::LeftButton);
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(w->memo()->text(), message(2001));
+    }
+
     // A press on a row moves the highlight at once; when a dialog or a menu takes its release,
     // the highlight goes back to the subject picked, which the status line still names.
     void pressOnARowLostToAModalWindowMovesNothing_data()

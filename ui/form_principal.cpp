@@ -15,8 +15,7 @@
 #include <QShortcut>
 #include <QTimer>
 
-// The menu that the "Menu" button opens hangs this far below the top of Panel1, the message
-// area's panel, whatever the button's own place.
+// The "Menu" button's menu opens this far below the top of Panel1, the message area's panel.
 constexpr int menu_below_panel1 = 17;
 
 TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)

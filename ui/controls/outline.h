@@ -112,8 +112,8 @@ private:
     int highlight_before_press_ = -1;
     bool after_double_click_ = false;
     // The highlight when the last click was raised, or when it was last moved without one, and
-    // its row then: a change from these is a move of the highlighted row. And the row that the
-    // last click picked.
+    // its row then: a change from these is a move of the highlighted row. And the subject that
+    // the last click picked.
     int shown_ = -1;
     int shown_row_ = -1;
     int picked_ = -1;

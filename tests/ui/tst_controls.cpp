@@ -53,6 +53,18 @@ QPoint window_point(QWidget* widget, QPoint local)
     return widget->mapTo(widget->window(), local);
 }
 
+// A drag back onto a button whose press has ended, with the mouse button still down, then the
+// release: neither may press it again.
+void drag_back_and_release(QAbstractButton* button)
+{
+    const QPoint centre = button->rect().center();
+    QMouseEvent drag(QEvent::MouseMove, centre, button->mapToGlobal(centre), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &drag);
+    QVERIFY(!button->isDown());
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+
 QList<QAbstractEventDispatcher::TimerInfo> timers(QObject* object)
 {
     return QAbstractEventDispatcher::instance()->registeredTimers(object);
@@ -122,12 +134,7 @@ private slots:
         QCOMPARE(color_name(w->button("PanelCopia")->fontColor()), QString("clBlack"));
 
         // Nor does a drag back onto it with the button down, or a stray release afterwards.
-        const QPoint centre = pressed->rect().center();
-        QMouseEvent drag(QEvent::MouseMove, centre, pressed->mapToGlobal(centre), Qt::NoButton,
-            Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pressed, &drag);
-        QVERIFY(!pressed->isDown());
-        QTest::mouseRelease(pressed, Qt::LeftButton);
+        drag_back_and_release(pressed);
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(w->memo()->text(), message(2001));
     }
@@ -155,12 +162,7 @@ private slots:
         QTest::qWait(2 * SpinButton::first_repeat_ms);
         QCOMPARE(clicks.count(), 0);
         QVERIFY(!lower->isDown());
-        const QPoint centre = lower->rect().center();
-        QMouseEvent drag(QEvent::MouseMove, centre, lower->mapToGlobal(centre), Qt::NoButton,
-            Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(lower, &drag);
-        QVERIFY(!lower->isDown());
-        QTest::mouseRelease(lower, Qt::LeftButton);
+        drag_back_and_release(lower);
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(w->memo()->text(), message(2001));
     }

@@ -13,15 +13,14 @@ namespace cartivo {
 struct SubjectNode {
     std::string text; // Windows-1252
     int level = 1; // 1 for a top-level subject
-    bool expanded = false;
     int parent = -1; // index into the tree's nodes, -1 for the invisible root
     std::vector<int> children;
 
     bool has_children() const { return !children.empty(); }
 };
 
-// The subject list's data: nodes in display order (a node's item number is its index + 1) and
-// their expanded flags. Built with every group closed.
+// The subject list's data: nodes in display order (a node's item number is its index + 1).
+// Which groups are open is the window's business, not the tree's.
 class SubjectTree {
 public:
     SubjectTree(); // from the compiled subject tree
@@ -30,14 +29,6 @@ public:
     const std::vector<SubjectNode>& nodes() const { return nodes_; }
     // The texts from the top level down to `node`, joined by `separator`.
     SubjectPath full_path(int node, std::string_view separator = subject_separator) const;
-
-    // Indices of the nodes whose ancestors are all expanded, in display order.
-    std::vector<int> visible_nodes() const;
-
-    void set_expanded(int node, bool expanded);
-    void expand_branch(int node); // the node and everything below it
-    void expand_all();
-    void collapse_all(); // only top-level flags: level-2 groups keep theirs, hidden
 
 private:
     std::vector<SubjectNode> nodes_;

@@ -3,6 +3,9 @@
 // The subject list as users know it, written out independently of resources/ so that a slip
 // in the data files shows up as a failing row.
 
+#include "windows_1252.h"
+
+#include <QList>
 #include <QString>
 
 #include <string>
@@ -39,13 +42,18 @@ inline constexpr ExpectedSubject expected_subjects[] = {
     { 2, "Diversos", "Pensamentos \\ Diversos", 2001, 2009 },
 };
 
-// Test sources are UTF-8; the core speaks Windows-1252, which agrees with Latin-1 on every
-// character used here.
+// Test sources are UTF-8; the core speaks Windows-1252, through the core's own table.
 inline std::string cp1252(const char* utf8)
 {
-    return QString::fromUtf8(utf8).toLatin1().toStdString();
+    std::string bytes;
+    for (const char32_t c : QString::fromUtf8(utf8).toUcs4())
+        bytes += char(cartivo::to_windows_1252(c).value());
+    return bytes;
 }
 inline QString from_cp1252(const std::string& s)
 {
-    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+    QString text;
+    for (const unsigned char byte : s)
+        text += QChar(cartivo::from_windows_1252(byte));
+    return text;
 }

@@ -1,9 +1,35 @@
 #include "application.h"
 
-#include "vcl.h"
+#include "accessibility.h"
+#include "controls/presses.h"
 
 #include <QFont>
 #include <QLibraryInfo>
+
+#include <exception>
+
+namespace {
+
+// The last word when nobody can show the box: one line on stderr, and the program goes on.
+void report(const char* where)
+{
+    const char* what = "";
+    try {
+        if (const auto current = std::current_exception())
+            std::rethrow_exception(current);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    qWarning("Cartivo: erro %s%s%s", where, *what ? ": " : "", what);
+}
+
+Application* application()
+{
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -15,14 +41,26 @@ Application::Application(int& argc, char** argv)
     // desktop's language.
     if (toolkit_texts_.load("qtbase_pt_BR", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&toolkit_texts_);
+    install_accessible_factory();
+    installEventFilter(new vcl::LostPresses(this));
 }
 
-bool Application::notify(QObject* receiver, QEvent* event)
+void Application::setOnException(std::function<void()> handler)
 {
+    if (Application* app = application())
+        app->on_exception_ = std::move(handler);
+}
+
+void Application::handleException()
+{
+    Application* app = application();
+    if (!app || !app->on_exception_) {
+        report("sem tratador");
+        return;
+    }
     try {
-        return QApplication::notify(receiver, event);
+        app->on_exception_();
     } catch (...) {
-        vcl::handle_exception();
-        return false;
+        report("no tratador de erros");
     }
 }

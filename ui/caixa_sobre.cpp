@@ -1,9 +1,9 @@
 #include "caixa_sobre.h"
 
+#include "guard.h"
 #include "picture.h"
 #include "window_frame.h"
 #include "ui_caixa_sobre.h"
-#include "vcl.h"
 
 
 TCaixaSobre::TCaixaSobre(QWidget* parent)
@@ -13,7 +13,7 @@ TCaixaSobre::TCaixaSobre(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
-    setFixedSize(415, 237);
+    setFixedSize(size()); // as its description gives it
     ui->OKButton->setDefault(true);
     vcl::on(ui->OKButton, &QPushButton::clicked, this, &TCaixaSobre::OKButtonClick);
     keep_in_dialog_frame(this);

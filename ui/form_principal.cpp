@@ -1,30 +1,22 @@
 #include "form_principal.h"
 
-#include "announcer.h"
+#include "application.h"
 #include "caixa_sobre.h"
-#include "note.h"
+#include "controls/announcer.h"
+#include "controls/note.h"
+#include "controls/popup_menu.h"
+#include "guard.h"
 #include "picture.h"
 #include "ui_form_principal.h"
 #include "window_frame.h"
 
-#include <QAccessibleWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
-namespace {
-// Screen readers take a top-level window for a frame, named by its caption.
-QAccessibleInterface* window_accessible(const QString& class_name, QObject* object)
-{
-    if (class_name == QLatin1String("TFormPrincipal"))
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-    return nullptr;
-}
-const bool window_accessible_installed = [] {
-    QAccessible::installFactory(&window_accessible);
-    return true;
-}();
-}
+// The "Menu" button's menu opens this far below the top of Panel1, the message area's panel.
+constexpr int menu_below_panel1 = 17;
 
 TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     : ui(std::make_unique<Ui::TFormPrincipal>())
@@ -36,7 +28,7 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     announcer_ = new Announcer(this);
     copy_note_ = new Note(this);
     copy_note_->setFont(ui->StatusLine->font());
-    setFixedSize(586, 309);
+    setFixedSize(size()); // as its description gives it
     ui->Outline1->setLines(cartivo::SubjectTree());
     ui->Outline1->setFocus();
     vcl::attach_popup_menu(this, ui->PopupMenu1, { ui->Memo1 });
@@ -66,14 +58,15 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     vcl::guarded([this] { FormCreate(); });
 }
 
-TFormPrincipal::~TFormPrincipal()
-{
-    vcl::remove_exception_handler(this);
-}
+TFormPrincipal::~TFormPrincipal() = default;
 
+// A window made later takes the exception event over; one that is gone shows no box.
 void TFormPrincipal::FormCreate()
 {
-    vcl::set_exception_handler(this, [this] { tratar_erro(); });
+    Application::setOnException([window = QPointer(this)] {
+        if (window)
+            window->tratar_erro();
+    });
     cor_copia = ui->PanelCopia->color();
     cor_fonte_copia = ui->PanelCopia->fontColor();
 }
@@ -145,7 +138,7 @@ void TFormPrincipal::Panel5MouseDown()
     ui->Panel5->setFontColor(vcl::clHighlightText);
     // The bottom bar starts at the window's left edge, so the button's left inside it is also
     // a client x.
-    const QPoint corner(ui->Panel5->x(), ui->Panel1->y() + 17);
+    const QPoint corner(ui->Panel5->x(), ui->Panel1->y() + menu_below_panel1);
     // Qt runs a chosen command before exec() returns, but just after the menu begins to hide:
     // restoring the button there lets the command find it restored, as the old menus did.
     connect(ui->PopupMenu1, &QMenu::aboutToHide, this, &TFormPrincipal::restore_menu_button,

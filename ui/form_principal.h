@@ -5,16 +5,18 @@
 //   content/    message catalogue and subject index: fixed data, standard C++ only
 //   browsing/   MessageBrowser: turns picks and previous/next into message texts
 //   ui/         this window, the information dialog and start-up
-//   ui/controls the controls both are made of, on Qt's own classes (vcl.h, BevelPanel,
-//               PanelButton, Outline, SpinButton, Memo, Label, Notebook, BitBtn)
+//   ui/controls the controls both are made of, on Qt's own classes (BevelPanel, PanelButton,
+//               Outline, SpinButton, Memo, Label, Notebook, BitBtn) and the old library's
+//               vocabulary they share: typed colours and bevels, font heights, the popup menu,
+//               the end of lost presses
 //   resources/  the window descriptions (.ui), pictures, catalogue and subject tree
 //
 // The layout and the settings of every component are in resources/form_principal.ui; the
 // constructor wires each component's event to its handler below, every one through the same
-// guard. The handlers are short and call the browser.
+// guard (guard.h). The handlers are short and call the browser.
 
+#include "controls/look.h"
 #include "message_browser.h"
-#include "vcl.h"
 
 #include <QWidget>
 

@@ -24,8 +24,8 @@ void Startup::finish()
 {
     if (CaixaSobre)
         return;
-    CaixaSobre = std::make_unique<TCaixaSobre>(FormPrincipal.get());
-    FormPrincipal->setCaixaSobre(CaixaSobre.get());
+    CaixaSobre = new TCaixaSobre(FormPrincipal.get());
+    FormPrincipal->setCaixaSobre(CaixaSobre);
 }
 
 // The frame is painted and flushed inside the event that delivers this first paint, so a call

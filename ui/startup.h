@@ -13,6 +13,8 @@
 // window does not wait for it; nothing can ask for it before then. The caller runs the event
 // loop.
 class Startup : public QObject {
+    Q_OBJECT
+
 public:
     Startup();
 
@@ -26,5 +28,5 @@ protected:
 
 private:
     std::unique_ptr<TFormPrincipal> FormPrincipal;
-    std::unique_ptr<TCaixaSobre> CaixaSobre; // a child of the main window, so it goes first
+    TCaixaSobre* CaixaSobre = nullptr; // a child of the main window, which owns it
 };

@@ -8,14 +8,6 @@ using namespace cartivo;
 class TestSubjectIndex : public QObject {
     Q_OBJECT
 
-    static QStringList visible_texts(const SubjectTree& tree)
-    {
-        QStringList texts;
-        for (int n : tree.visible_nodes())
-            texts << from_cp1252(tree.nodes()[n].text);
-        return texts;
-    }
-
 private slots:
     void treeHasTheTwentyOneLinesInOrder()
     {
@@ -26,7 +18,6 @@ private slots:
             const auto& expected = expected_subjects[i];
             QCOMPARE(node.text, cp1252(expected.text));
             QCOMPARE(node.level, expected.level);
-            QCOMPARE(node.expanded, false);
             QCOMPARE(tree.full_path(int(i)), cp1252(expected.full_path));
             QCOMPARE(node.has_children(), expected.level == 1 && expected.first == 0);
         }
@@ -96,30 +87,6 @@ private slots:
     void utf8PathDoesNotMatchWindows1252()
     {
         QVERIFY(!cartivo::resolve("Páscoa").has_value()); // the literal is UTF-8
-    }
-
-    void expandAndCollapseChangeWhatIsVisible()
-    {
-        SubjectTree tree;
-        QCOMPARE(visible_texts(tree),
-            QStringList(
-                { "Amizade", "Aniversário", "Ano Novo", "Casamento", "Dia das Mães", "Dia dos Pais",
-                    "Melhoras", "Namoro", "Natal", "Novo Bebê", "Páscoa", "Pensamentos" }));
-        tree.expand_all();
-        QCOMPARE(int(tree.visible_nodes().size()), 21);
-        for (const auto& node : tree.nodes())
-            QCOMPARE(node.expanded, node.has_children());
-        tree.collapse_all();
-        QCOMPARE(int(tree.visible_nodes().size()), 12);
-
-        tree.set_expanded(12, true); // Natal
-        QCOMPARE(visible_texts(tree).mid(8, 4),
-            QStringList({ "Natal", "Agradecimentos", "Geral", "Novo Bebê" }));
-        tree.set_expanded(0, true); // a leaf never shows as expanded
-        QVERIFY(!tree.nodes()[0].expanded);
-        tree.expand_branch(1);
-        QVERIFY(tree.nodes()[1].expanded);
-        QCOMPARE(int(tree.visible_nodes().size()), 16);
     }
 };
 

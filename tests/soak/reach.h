@@ -4,8 +4,8 @@
 // aims at and how it tells that a control shows a press. Nothing else in the soak knows how
 // the controls are built, so a control rebuilt on other Qt classes changes only this file.
 
-#include "bevel_panel.h"
-#include "spin_button.h"
+#include "controls/bevel_panel.h"
+#include "controls/spin_button.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>

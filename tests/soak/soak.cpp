@@ -1,7 +1,7 @@
 #include "soak.h"
 
+#include "controls/spin_button.h"
 #include "reach.h"
-#include "spin_button.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -398,7 +398,7 @@ void Soak::click_row()
 {
     Outline* outline = w_->outline();
     QList<int> on_screen;
-    for (int node : outline->lines().visible_nodes()) {
+    for (int node : outline->rows()) {
         if (outline->rowRect(node).intersects(outline->viewport()->rect()))
             on_screen << node;
     }

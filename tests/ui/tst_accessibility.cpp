@@ -203,7 +203,7 @@ private slots:
         QAccessibleInterface* copy = iface(w->button("PanelCopia"));
         copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), message(702));
-        QCOMPARE(vcl::name(w->button("PanelCopia")->color()), QString("clBtnFace"));
+        QCOMPARE(color_name(w->button("PanelCopia")->color()), QString("clBtnFace"));
         QCOMPARE(EventRecorder::announced(), QStringList({ message(702), "Mensagem copiada" }));
 
         bool menu_seen = false;

@@ -1,4 +1,4 @@
-#include "announcer.h"
+#include "controls/announcer.h"
 #include "window_driver.h"
 
 #include <QAccessible>

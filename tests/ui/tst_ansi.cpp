@@ -1,12 +1,33 @@
-#include "ansi.h"
+#include "controls/ansi.h"
+#include "windows_1252.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QtTest>
 
-// The table must convert exactly as the toolkit's own "windows-1252" codec does, which the
-// program used before and which stays the reference here: a fresh codec for every text, since
-// one that has seen text before treats a byte-order mark differently.
+#include <optional>
+
+namespace {
+
+// The bytes for a text, or nothing when one of its characters has none.
+std::optional<std::string> encode(const QString& text)
+{
+    std::string bytes;
+    for (const char32_t c : text.toUcs4()) {
+        const auto byte = cartivo::to_windows_1252(c);
+        if (!byte)
+            return std::nullopt;
+        bytes += char(*byte);
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The core's table must convert exactly as the toolkit's own "windows-1252" codec does, which
+// the program used before and which stays the reference here: a fresh codec for every text,
+// since one that has seen text before treats a byte-order mark differently. The build encodes
+// with the table and refuses what the code page cannot hold.
 class TestAnsi : public QObject {
     Q_OBJECT
 
@@ -20,6 +41,9 @@ private slots:
         }
     }
 
+    // The codec writes a substitute for what it cannot hold, drops the invisible characters,
+    // and lets the C1 controls through as the five undefined bytes; the build takes none of
+    // those, and every other character as the codec does.
     void everyCodePointEncodesAsTheCodec()
     {
         for (char32_t c = 0; c <= 0x10FFFF; ++c) {
@@ -33,7 +57,10 @@ private slots:
                 text = QChar(char16_t(c));
             QStringEncoder codec("windows-1252");
             const QByteArray expected = codec(text);
-            if (vcl::to_ansi(text) != expected.toStdString())
+            const bool held = expected.size() == 1 && (expected[0] != '\x1A' || c == 0x1A)
+                && !(c >= 0x80 && c < 0xA0);
+            const auto byte = cartivo::to_windows_1252(c);
+            if (byte.has_value() != held || (held && char(*byte) != expected[0]))
                 QFAIL(qPrintable(QString("U+%1").arg(uint(c), 4, 16, QChar('0'))));
         }
     }
@@ -43,45 +70,39 @@ private slots:
     {
         QTest::addColumn<QString>("unicode");
         QTest::addColumn<QByteArray>("ansi");
+        QTest::addColumn<bool>("held");
         QTest::newRow("accents") << QString("Páscoa, Mães, Bebê")
-                                 << QByteArray("P\341scoa, M\343es, Beb\352");
+                                 << QByteArray("P\341scoa, M\343es, Beb\352") << true;
         QTest::newRow("euro and quotes")
-            << QString("€ “a” ‘b’ – —") << QByteArray("\200 \223a\224 \221b\222 \226 \227");
-        QTest::newRow("undefined bytes")
-            << QString("\u0081\u008D\u008F\u0090\u009D") << QByteArray("\201\215\217\220\235");
-        QTest::newRow("the separator") << QString(" \\ ") << QByteArray(" \\ ");
-        QTest::newRow("nul inside") << QString("a") + QChar(0) + "b" << QByteArray("a\0b", 3);
+            << QString("€ “a” ‘b’ – —") << QByteArray("\200 \223a\224 \221b\222 \226 \227") << true;
+        QTest::newRow("undefined bytes") << QString("\u0081\u008D\u008F\u0090\u009D")
+                                         << QByteArray("\201\215\217\220\235") << false;
+        QTest::newRow("the separator") << QString(" \\ ") << QByteArray(" \\ ") << true;
+        QTest::newRow("nul inside")
+            << QString("a") + QChar(0) + "b" << QByteArray("a\0b", 3) << true;
     }
 
     void convertsTexts()
     {
         QFETCH(QString, unicode);
         QFETCH(QByteArray, ansi);
-        QCOMPARE(vcl::to_ansi(unicode), ansi.toStdString());
+        QFETCH(bool, held);
+        QVERIFY(encode(unicode) == (held ? std::optional(ansi.toStdString()) : std::nullopt));
         QCOMPARE(vcl::from_ansi(ansi.toStdString()), unicode);
     }
 
     void unrepresentableCharacters_data()
     {
         QTest::addColumn<QString>("unicode");
-        QTest::addColumn<QByteArray>("ansi");
-        QTest::newRow("outside the code page")
-            << QString("a\u4E2Db\u0100") << QByteArray("a\032b\032");
-        QTest::newRow("a pair is one character")
-            << QString("a") + QChar(0xD83D) + QChar(0xDE00) + "b" << QByteArray("a\032b");
-        QTest::newRow("a lone half of a pair") << QString("a") + QChar(0xDE00) + "b" + QChar(0xD83D)
-                + "c" << QByteArray("a\032b\032c");
-        QTest::newRow("a lone half at the end")
-            << QString("a") + QChar(0xD83D) << QByteArray("a\032");
-        QTest::newRow("invisible ones dropped")
-            << QString("a\u200Bb\uFEFFc\uFE0F") << QByteArray("abc");
+        QTest::newRow("outside the code page") << QString("a\u4E2Db\u0100");
+        QTest::newRow("a pair is one character") << QString("a") + QChar(0xD83D) + QChar(0xDE00);
+        QTest::newRow("invisible ones") << QString("a\u200Bb\uFEFFc\uFE0F");
     }
 
     void unrepresentableCharacters()
     {
         QFETCH(QString, unicode);
-        QFETCH(QByteArray, ansi);
-        QCOMPARE(vcl::to_ansi(unicode), ansi.toStdString());
+        QVERIFY(!encode(unicode));
     }
 };
 

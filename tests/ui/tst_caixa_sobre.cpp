@@ -1,6 +1,6 @@
-#include "bevel_panel.h"
-#include "bit_btn.h"
-#include "label.h"
+#include "controls/bevel_panel.h"
+#include "controls/bit_btn.h"
+#include "controls/label.h"
 #include "window_driver.h"
 
 #include <QScrollBar>

@@ -1,4 +1,4 @@
-#include "spin_button.h"
+#include "controls/spin_button.h"
 #include "window_driver.h"
 
 #include <QAction>
@@ -77,8 +77,8 @@ private slots:
         QString color, font_color;
         ModalDriver driver(ModalDriver::Menu, [&](QWidget* shown) {
             at = shown->pos();
-            color = vcl::name(button_panel->color());
-            font_color = vcl::name(button_panel->fontColor());
+            color = color_name(button_panel->color());
+            font_color = color_name(button_panel->fontColor());
             QTest::keyClick(shown, Qt::Key_Escape);
         });
         QTest::mousePress(button_panel, Qt::MouseButton(button));
@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(at, w->form->mapToGlobal(QPoint(416, 148)));
         QCOMPARE(color, QString("clHighlight"));
         QCOMPARE(font_color, QString("clHighlightText"));
-        QCOMPARE(vcl::name(button_panel->color()), QString("clBtnFace"));
-        QCOMPARE(vcl::name(button_panel->fontColor()), QString("clBlack"));
+        QCOMPARE(color_name(button_panel->color()), QString("clBtnFace"));
+        QCOMPARE(color_name(button_panel->fontColor()), QString("clBlack"));
         QTest::mouseRelease(button_panel, Qt::MouseButton(button));
     }
 
@@ -103,7 +103,7 @@ private slots:
         QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), message(1202));
         QVERIFY(!menu()->isVisible());
-        QCOMPARE(vcl::name(w->button("PanelCopia")->color()), QString("clBtnFace"));
+        QCOMPARE(color_name(w->button("PanelCopia")->color()), QString("clBtnFace"));
         QCOMPARE(w->memo()->text(), message(1202));
     }
 
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(choose({ Qt::Key_E }));
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(state(), before);
-        QCOMPARE(int(w->outline()->lines().visible_nodes().size()), 21);
+        QCOMPARE(int(w->outline()->rows().size()), 21);
     }
 
     void expandirAbovePascoaPicksItAgain()

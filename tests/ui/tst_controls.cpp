@@ -53,6 +53,18 @@ QPoint window_point(QWidget* widget, QPoint local)
     return widget->mapTo(widget->window(), local);
 }
 
+// A drag back onto a button whose press has ended, with the mouse button still down, then the
+// release: neither may press it again.
+void drag_back_and_release(QAbstractButton* button)
+{
+    const QPoint centre = button->rect().center();
+    QMouseEvent drag(QEvent::MouseMove, centre, button->mapToGlobal(centre), Qt::NoButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &drag);
+    QVERIFY(!button->isDown());
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+
 QList<QAbstractEventDispatcher::TimerInfo> timers(QObject* object)
 {
     return QAbstractEventDispatcher::instance()->registeredTimers(object);
@@ -118,16 +130,39 @@ private slots:
         QVERIFY(!pressed->isDown());
         QCOMPARE(w->memo()->text(), message(2001));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
-        QCOMPARE(vcl::name(w->button("PanelCopia")->color()), QString("clBtnFace"));
-        QCOMPARE(vcl::name(w->button("PanelCopia")->fontColor()), QString("clBlack"));
+        QCOMPARE(color_name(w->button("PanelCopia")->color()), QString("clBtnFace"));
+        QCOMPARE(color_name(w->button("PanelCopia")->fontColor()), QString("clBlack"));
 
         // Nor does a drag back onto it with the button down, or a stray release afterwards.
-        const QPoint centre = pressed->rect().center();
-        QMouseEvent drag(QEvent::MouseMove, centre, pressed->mapToGlobal(centre), Qt::NoButton,
-            Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(pressed, &drag);
-        QVERIFY(!pressed->isDown());
-        QTest::mouseRelease(pressed, Qt::LeftButton);
+        drag_back_and_release(pressed);
+        QCOMPARE(clicks.count(), 0);
+        QCOMPARE(w->memo()->text(), message(2001));
+    }
+
+    // Nor does a press on an arrow whose control loses the focus or is hidden while it is held.
+    void pressEndsWithFocusLossOrHiding_data()
+    {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("focus lost") << false;
+        QTest::newRow("hidden") << true;
+    }
+    void pressEndsWithFocusLossOrHiding()
+    {
+        QFETCH(bool, hide);
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        QAbstractButton* lower = w->spin()->button(SpinButton::Lower);
+        QSignalSpy clicks(lower, &QAbstractButton::clicked);
+        QTest::mousePress(lower, Qt::LeftButton);
+        if (hide) {
+            w->spin()->hide();
+            w->spin()->show();
+        } else {
+            w->outline()->setFocus(Qt::TabFocusReason);
+        }
+        QTest::qWait(2 * SpinButton::first_repeat_ms);
+        QCOMPARE(clicks.count(), 0);
+        QVERIFY(!lower->isDown());
+        drag_back_and_release(lower);
         QCOMPARE(clicks.count(), 0);
         QCOMPARE(w->memo()->text(), message(2001));
     }
@@ -230,7 +265,7 @@ private slots:
         QTest::mouseRelease(outline->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(w->status(), QString(" Natal"));
-        QVERIFY(outline->lines().nodes()[node_of(outline, "Natal")].expanded);
+        QVERIFY(outline->isOpen(node_of(outline, "Natal")));
     }
 
     // A command chosen in the menu that the "Menu" button opened finds the button restored.
@@ -239,7 +274,7 @@ private slots:
         PanelButton* button = w->button("Panel5");
         QStringList seen;
         const auto record
-            = [&] { seen << vcl::name(button->color()) + " " + vcl::name(button->fontColor()); };
+            = [&] { seen << color_name(button->color()) + " " + color_name(button->fontColor()); };
         click_row(w->outline(), "Amizade");
         QObject watch;
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch, record);
@@ -274,7 +309,7 @@ private slots:
         QFETCH(int, color);
         QFETCH(QColor, expected);
         QCOMPARE(vcl::resolve(vcl::Color(color), dark_palette()), expected);
-        QCOMPARE(vcl::name(vcl::Color(color)), QString(QTest::currentDataTag()));
+        QCOMPARE(color_name(vcl::Color(color)), QString(QTest::currentDataTag()));
     }
 
     // After a change of the scheme every face follows it, and every text keeps 4.5:1 on its
@@ -360,10 +395,10 @@ private slots:
     void failuresOutsideTheBoxAreReported()
     {
         const auto fail = [] { throw std::runtime_error("falhou"); };
-        vcl::set_exception_handler(this, fail);
+        Application::setOnException(fail);
         QTest::ignoreMessage(QtWarningMsg, "Cartivo: erro no tratador de erros: falhou");
         vcl::guarded(fail);
-        vcl::remove_exception_handler(this);
+        Application::setOnException(nullptr);
         QTest::ignoreMessage(QtWarningMsg, "Cartivo: erro sem tratador: falhou");
         vcl::guarded(fail);
         // And the window goes on.

@@ -1,4 +1,4 @@
-#include "spin_button.h"
+#include "controls/spin_button.h"
 #include "window_driver.h"
 
 #include <QAbstractButton>
@@ -119,8 +119,8 @@ private slots:
         QCOMPARE(p.look.bevel_width, 1);
         QCOMPARE(p.look.border_width, border);
         QCOMPARE(p.caption, caption);
-        QCOMPARE(vcl::name(p.look.color), color);
-        QCOMPARE(vcl::name(p.look.font_color), fontColor);
+        QCOMPARE(color_name(p.look.color), color);
+        QCOMPARE(color_name(p.look.font_color), fontColor);
         if (!caption.isEmpty()) {
             QCOMPARE(p.font.pixelSize(), 13);
             QVERIFY(p.font.bold());
@@ -132,7 +132,7 @@ private slots:
         Outline* outline = w->outline();
         QCOMPARE(QApplication::focusWidget(), outline);
         QCOMPARE(outline->selectedItem(), 0);
-        QCOMPARE(int(outline->lines().visible_nodes().size()), 12);
+        QCOMPARE(int(outline->rows().size()), 12);
         QCOMPARE(w->status(), QString("F1 = Ajuda"));
         QCOMPARE(w->memo()->text(), QString());
         QCOMPARE(outline->itemHeight(), 16);
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(w->status(), QString(" Natal"));
         QCOMPARE(w->memo()->text(), QString());
-        QVERIFY(outline->lines().nodes()[node_of(outline, "Natal")].expanded);
+        QVERIFY(outline->isOpen(node_of(outline, "Natal")));
 
         click_row(outline, "Natal \\ Geral");
         QCOMPARE(w->status(), QString(" Natal \\ Geral"));
@@ -209,6 +209,41 @@ private slots:
         pick(w->outline(), "Natal \\ Geral");
         QCOMPARE(w->status(), " Natal" + separator + "Geral");
         QCOMPARE(w->memo()->text(), found ? message(401) : QString());
+    }
+
+    // The list is built with every group closed; opening and closing groups changes which rows
+    // it shows, and only groups ever show as open.
+    void expandAndCollapseChangeWhatIsVisible()
+    {
+        Outline* outline = w->outline();
+        const auto& nodes = outline->lines().nodes();
+        const auto visible_texts = [&] {
+            QStringList texts;
+            for (int n : outline->rows())
+                texts << vcl::from_ansi(nodes[n].text);
+            return texts;
+        };
+        for (int n = 0; n < int(nodes.size()); ++n)
+            QVERIFY(!outline->isOpen(n));
+        QCOMPARE(visible_texts(),
+            QStringList(
+                { "Amizade", "Aniversário", "Ano Novo", "Casamento", "Dia das Mães", "Dia dos Pais",
+                    "Melhoras", "Namoro", "Natal", "Novo Bebê", "Páscoa", "Pensamentos" }));
+        outline->fullExpand();
+        QCOMPARE(int(outline->rows().size()), 21);
+        for (int n = 0; n < int(nodes.size()); ++n)
+            QCOMPARE(outline->isOpen(n), nodes[n].has_children());
+        outline->fullCollapse();
+        QCOMPARE(int(outline->rows().size()), 12);
+
+        outline->expandItem(12); // Natal
+        QCOMPARE(visible_texts().mid(8, 4),
+            QStringList({ "Natal", "Agradecimentos", "Geral", "Novo Bebê" }));
+        outline->expandItem(0); // a leaf never shows as expanded
+        QVERIFY(!outline->isOpen(0));
+        outline->expandItem(1, true);
+        QVERIFY(outline->isOpen(1));
+        QCOMPARE(int(outline->rows().size()), 16);
     }
 
     void keysMoveTheHighlightAndPick_data()
@@ -298,11 +333,11 @@ private slots:
         QGuiApplication::clipboard()->setText("antes");
         PanelButton* copia = w->button("PanelCopia");
         QTest::mousePress(copia, Qt::LeftButton, {}, QPoint(10, 10));
-        QCOMPARE(vcl::name(copia->color()), QString("clHighlight"));
-        QCOMPARE(vcl::name(copia->fontColor()), QString("clHighlightText"));
+        QCOMPARE(color_name(copia->color()), QString("clHighlight"));
+        QCOMPARE(color_name(copia->fontColor()), QString("clHighlightText"));
         QTest::mouseRelease(copia, Qt::LeftButton, {}, QPoint(-30, 10));
-        QCOMPARE(vcl::name(copia->color()), QString("clBtnFace"));
-        QCOMPARE(vcl::name(copia->fontColor()), QString("clBlack"));
+        QCOMPARE(color_name(copia->color()), QString("clBtnFace"));
+        QCOMPARE(color_name(copia->fontColor()), QString("clBlack"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
     }
 
@@ -313,12 +348,12 @@ private slots:
         QString color_during_copy;
         QObject watch;
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &watch,
-            [&] { color_during_copy = vcl::name(copia->color()); });
+            [&] { color_during_copy = color_name(copia->color()); });
         QTest::mouseClick(copia, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(),
             QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
         QCOMPARE(color_during_copy, QString("clHighlight"));
-        QCOMPARE(vcl::name(copia->color()), QString("clBtnFace"));
+        QCOMPARE(color_name(copia->color()), QString("clBtnFace"));
         QCOMPARE(w->memo()->text(), message(1201));
         QVERIFY(!w->memo()->textCursor().hasSelection() || !w->memo()->hasFocus());
     }
@@ -360,7 +395,7 @@ private slots:
         QCOMPARE(note->focusPolicy(), Qt::NoFocus);
         QCOMPARE(QApplication::focusWidget(), focus);
         QCOMPARE(w->status(), QString(" Amizade"));
-        QCOMPARE(vcl::name(w->button("PanelCopia")->color()), QString("clBtnFace"));
+        QCOMPARE(color_name(w->button("PanelCopia")->color()), QString("clBtnFace"));
         // Above "Copiar", its right edge on the button's, inside the window.
         const QRect copia(w->button("PanelCopia")->mapTo(w->form.get(), QPoint()),
             w->button("PanelCopia")->size());
@@ -425,13 +460,23 @@ private slots:
                  "StatusLine", "PanelCopia", "Panel2", "SpinButton1", "Outline1" })
             QTest::newRow(name) << name << true;
         QTest::newRow("Memo1") << "Memo1" << false;
+        // A control added after the window was built, which keeps its releases to itself.
+        QTest::newRow("made later") << "later" << true;
     }
     void rightReleaseOpensTheMenuAtThePointer()
     {
         QFETCH(QString, name);
         QFETCH(bool, opens);
-        QWidget* target
-            = name == "FormPrincipal" ? w->form.get() : component(w->form.get(), qPrintable(name));
+        QWidget* target;
+        if (name == "later") {
+            target = new QWidget(w->panel("Panel1"));
+            target->setAttribute(Qt::WA_NoMousePropagation);
+            target->setGeometry(330, 105, 20, 20);
+            target->show();
+        } else {
+            target = name == "FormPrincipal" ? w->form.get()
+                                             : component(w->form.get(), qPrintable(name));
+        }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
             target = area->viewport();
         const QPoint at = name == "FormPrincipal" ? QPoint(400, 60) : QPoint(5, 5);

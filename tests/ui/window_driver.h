@@ -5,16 +5,17 @@
 // hanging when nothing shows.
 
 #include "application.h"
-#include "bevel_panel.h"
 #include "caixa_sobre.h"
+#include "controls/bevel_panel.h"
+#include "controls/memo.h"
+#include "controls/notebook.h"
+#include "controls/outline.h"
+#include "controls/spin_button.h"
 #include "form_principal.h"
-#include "memo.h"
+#include "guard.h"
 #include "message_catalogue.h"
-#include "notebook.h"
-#include "outline.h"
-#include "spin_button.h"
-#include "vcl.h"
 
+#include <QMetaEnum>
 #include <QtTest>
 
 #include <functional>
@@ -26,6 +27,12 @@ template <typename T = QWidget> T* component(QObject* window, const char* name)
     if (!found)
         qFatal("no component %s", name);
     return found;
+}
+
+// A colour's name as the window descriptions write it.
+inline QString color_name(vcl::Color color)
+{
+    return QString::fromLatin1(QMetaEnum::fromType<vcl::Color>().valueToKey(color));
 }
 
 inline QString message(int id)

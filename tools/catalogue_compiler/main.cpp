@@ -8,6 +8,7 @@
 // lines are ignored in the catalogue. Faults are reported as "file:line: what" on stderr.
 
 #include "types.h"
+#include "windows_1252.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,21 +43,6 @@ std::string hex_code_point(char32_t c)
     out.fill('0');
     out << static_cast<std::uint32_t>(c);
     return out.str();
-}
-
-// Windows-1252 differs from Latin-1 only in 0x80..0x9F; the five holes there stay unmapped.
-std::optional<unsigned char> to_windows_1252(char32_t c)
-{
-    static const char32_t high[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D,
-        0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178 };
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<unsigned char>(c);
-    for (int i = 0; i < 32; ++i) {
-        if (high[i] != 0 && high[i] == c)
-            return static_cast<unsigned char>(0x80 + i);
-    }
-    return std::nullopt;
 }
 
 std::optional<std::u32string> decode_utf8(const std::string& in)
@@ -111,7 +97,7 @@ std::optional<std::string> encode_text(const std::string& utf8, const std::strin
             report(file, line, "control character " + hex_code_point(c) + " inside the text");
             return std::nullopt;
         }
-        const auto byte = to_windows_1252(c);
+        const auto byte = cartivo::to_windows_1252(c);
         if (!byte) {
             report(
                 file, line, "character " + hex_code_point(c) + " cannot be held in Windows-1252");

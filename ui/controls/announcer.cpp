@@ -1,22 +1,4 @@
-#include "announcer.h"
-
-#include <QAccessibleWidget>
-
-namespace {
-
-QAccessibleInterface* create(const QString& class_name, QObject* object)
-{
-    if (class_name == QLatin1String("Announcer") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    return nullptr;
-}
-
-const bool accessible_factory_installed = [] {
-    QAccessible::installFactory(&create);
-    return true;
-}();
-
-} // namespace
+#include "controls/announcer.h"
 
 Announcer::Announcer(QWidget* parent)
     : QWidget(parent)

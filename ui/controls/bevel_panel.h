@@ -1,6 +1,7 @@
 #pragma once
 
-#include "vcl.h"
+#include "controls/font_height.h"
+#include "controls/look.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -108,10 +109,4 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool event(QEvent* event) override;
-
-private:
-    void endPresses();
-
-    Qt::MouseButtons held_; // pressed on it, their release not come yet
 };

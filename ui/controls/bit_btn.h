@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl.h"
+#include "controls/font_height.h"
 
 #include <QPushButton>
 

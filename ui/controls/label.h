@@ -1,6 +1,7 @@
 #pragma once
 
-#include "vcl.h"
+#include "controls/font_height.h"
+#include "controls/look.h"
 
 #include <QLabel>
 
@@ -22,13 +23,10 @@ public:
     vcl::Color fontColor() const { return font_color_; }
     void setFontColor(vcl::Color color);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
-    void applyColors();
+    void makeColors(QPalette& pal);
 
     std::optional<vcl::Color> color_; // none: transparent
     vcl::Color font_color_ = vcl::clWindowText;
-    bool applying_colors_ = false;
+    vcl::SchemeColors* colors_;
 };

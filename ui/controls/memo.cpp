@@ -1,4 +1,4 @@
-#include "memo.h"
+#include "controls/memo.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -8,6 +8,7 @@
 
 Memo::Memo(QWidget* parent)
     : QTextEdit(parent)
+    , colors_(new vcl::SchemeColors(this, [this](QPalette& pal) { makeColors(pal); }))
 {
     setReadOnly(true);
     setAcceptRichText(false);
@@ -19,19 +20,19 @@ Memo::Memo(QWidget* parent)
     setLineWrapMode(QTextEdit::WidgetWidth);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     document()->setDocumentMargin(2);
-    applyColors();
+    colors_->apply();
 }
 
 void Memo::setColor(vcl::Color color)
 {
     color_ = color;
-    applyColors();
+    colors_->apply();
 }
 
 void Memo::setFontColor(vcl::Color color)
 {
     font_color_ = color;
-    applyColors();
+    colors_->apply();
 }
 
 void Memo::setAlignment(Qt::Alignment alignment)
@@ -80,50 +81,18 @@ void Memo::copyToClipboard()
         clipboard->setText(selected, QClipboard::Selection);
 }
 
-void Memo::changeEvent(QEvent* event)
-{
-    QTextEdit::changeEvent(event);
-    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
-        && !applying_colors_)
-        applyColors();
-}
-
 // Qt's text area would start a drag from a press on the selection, and the drag takes the release
 // that ends the press. So the press first puts the cursor where it lands, as outside the selection.
 void Memo::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        left_held_ = true;
-        if (!(event->modifiers() & Qt::ShiftModifier) && textCursor().hasSelection())
-            setTextCursor(cursorForPosition(event->position().toPoint()));
-    }
+    if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)
+        && textCursor().hasSelection())
+        setTextCursor(cursorForPosition(event->position().toPoint()));
     QTextEdit::mousePressEvent(event);
 }
 
-void Memo::mouseReleaseEvent(QMouseEvent* event)
+void Memo::makeColors(QPalette& pal) const
 {
-    if (event->button() == Qt::LeftButton)
-        left_held_ = false;
-    QTextEdit::mouseReleaseEvent(event);
-}
-
-// Qt's text area scrolls a selection dragged past its edge from a timer until its own release
-// comes. When a menu or a dialog took that release, the hand has already let go: end the press
-// here, or the text goes on scrolling and selecting by itself.
-void Memo::timerEvent(QTimerEvent* event)
-{
-    if (left_held_ && !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        QMouseEvent lost = vcl::lost_release();
-        mouseReleaseEvent(&lost);
-    }
-    QTextEdit::timerEvent(event);
-}
-
-// The scheme's colours come from the parent: this widget's own palette holds the last ones.
-void Memo::applyColors()
-{
-    applying_colors_ = true;
-    QPalette pal = parentWidget() ? parentWidget()->palette() : QPalette();
     const QColor face = vcl::resolve(color_, pal);
     const QColor ink = vcl::ink(font_color_, face, pal, QPalette::Text);
     pal.setColor(QPalette::Base, face);
@@ -131,6 +100,4 @@ void Memo::applyColors()
     // Out of focus the selection looks like plain text, as the old edit controls showed it.
     pal.setColor(QPalette::Inactive, QPalette::Highlight, face);
     pal.setColor(QPalette::Inactive, QPalette::HighlightedText, ink);
-    setPalette(pal);
-    applying_colors_ = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "vcl.h"
+#include "controls/font_height.h"
+#include "controls/look.h"
 
 #include <QTextEdit>
 
@@ -37,17 +38,13 @@ public:
     void copyToClipboard();
 
 protected:
-    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
 
 private:
-    void applyColors();
+    void makeColors(QPalette& pal) const;
 
     vcl::Color color_ = vcl::clWhite;
     vcl::Color font_color_ = vcl::clWindowText;
-    bool applying_colors_ = false;
-    bool left_held_ = false;
     Qt::Alignment alignment_ = Qt::AlignLeft;
+    vcl::SchemeColors* colors_;
 };

@@ -1,23 +1,5 @@
 #include "note.h"
 
-#include <QAccessibleWidget>
-
-namespace {
-
-QAccessibleInterface* create(const QString& class_name, QObject* object)
-{
-    if (class_name == QLatin1String("Note") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
-    return nullptr;
-}
-
-const bool accessible_factory_installed = [] {
-    QAccessible::installFactory(&create);
-    return true;
-}();
-
-} // namespace
-
 Note::Note(QWidget* parent)
     : QLabel(parent)
 {

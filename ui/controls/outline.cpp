@@ -1,4 +1,8 @@
-#include "outline.h"
+#include "controls/outline.h"
+
+#include "controls/painting.h"
+#include "controls/presses.h"
+#include "windows_1252.h"
 
 #include <QAbstractItemModel>
 #include <QKeyEvent>
@@ -174,10 +178,7 @@ Outline::Outline(QWidget* parent)
     setAccessibleName("Assuntos");
     // Qt opens and closes rows by itself too (Left and Right keys, screen readers' actions).
     for (auto signal : { &QTreeView::expanded, &QTreeView::collapsed })
-        connect(this, signal, this, [this] {
-            if (!showing_flags_)
-                followExpansionOfView();
-        });
+        connect(this, signal, this, &Outline::settle);
 }
 
 Outline::~Outline() = default;
@@ -186,7 +187,6 @@ void Outline::setLines(cartivo::SubjectTree tree)
 {
     tree_ = std::move(tree);
     model_->reset();
-    showFlags();
     setSelectedItem(0);
 }
 
@@ -231,7 +231,7 @@ const QPixmap& Outline::pictureOf(int node) const
     const auto& subject = tree_.nodes()[node];
     if (!subject.has_children())
         return picture_leaf_;
-    return subject.expanded ? picture_open_ : picture_closed_;
+    return isOpen(node) ? picture_open_ : picture_closed_;
 }
 
 QModelIndex Outline::indexOf(int node) const
@@ -251,15 +251,40 @@ int Outline::selectedItem() const
 
 void Outline::setSelectedItem(int node)
 {
+    moveHighlight(node);
+    remember();
+}
+
+void Outline::moveHighlight(int node)
+{
     const QModelIndex index = indexOf(node);
     if (index.isValid() && node != selectedItem())
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
+bool Outline::isOpen(int node) const
+{
+    return tree_.nodes()[node].has_children() && isExpanded(indexOf(node));
+}
+
+std::vector<int> Outline::rows() const
+{
+    std::vector<int> visible;
+    for (int n = 0; n < int(tree_.nodes().size()); ++n) {
+        int p = tree_.nodes()[n].parent;
+        while (p >= 0 && isOpen(p))
+            p = tree_.nodes()[p].parent;
+        if (p < 0)
+            visible.push_back(n);
+    }
+    return visible;
+}
+
 int Outline::rowOf(int node) const
 {
-    const auto it = std::find(rows_.begin(), rows_.end(), node);
-    return it == rows_.end() ? -1 : int(it - rows_.begin());
+    const std::vector<int> visible = rows();
+    const auto it = std::find(visible.begin(), visible.end(), node);
+    return it == visible.end() ? -1 : int(it - visible.begin());
 }
 
 int Outline::itemAt(QPoint point) const
@@ -276,10 +301,20 @@ QRect Outline::rowRect(int node) const
     return QRect(0, item.top(), viewport()->width(), item.height());
 }
 
+// A character the code page cannot hold has no place in a path of the core's texts.
+void Outline::setItemSeparator(const QString& separator)
+{
+    separator_.clear();
+    for (const char32_t c : separator.toUcs4()) {
+        if (const auto byte = cartivo::to_windows_1252(c))
+            separator_ += char(*byte);
+    }
+}
+
 std::string Outline::selectedFullPath() const
 {
     const int node = selectedItem();
-    return node < 0 ? std::string() : tree_.full_path(node, vcl::to_ansi(separator_));
+    return node < 0 ? std::string() : tree_.full_path(node, separator_);
 }
 
 void Outline::ensureVisible(int node)
@@ -288,80 +323,69 @@ void Outline::ensureVisible(int node)
         scrollTo(indexOf(node));
 }
 
-// The view shows the tree's flags; its own expanded and collapsed signals are not ours here.
-void Outline::showFlags()
-{
-    showing_flags_ = true;
-    for (int n = 0; n < int(tree_.nodes().size()); ++n) {
-        if (tree_.nodes()[n].has_children())
-            setExpanded(indexOf(n), tree_.nodes()[n].expanded);
-    }
-    showing_flags_ = false;
-    rows_ = tree_.visible_nodes();
-    viewport()->update();
-}
-
 template <typename Change> void Outline::changeExpansion(Change change)
 {
-    const int node_before = selectedItem();
-    const int row_before = rowOf(node_before);
-    change();
-    showFlags();
-    settle(node_before, row_before);
-}
-
-void Outline::followExpansionOfView()
-{
-    const int node_before = selectedItem();
-    const int row_before = rowOf(node_before); // rows_ still holds the rows before the change
-    for (int n = 0; n < int(tree_.nodes().size()); ++n)
-        tree_.set_expanded(n, isExpanded(indexOf(n)));
-    showFlags();
-    settle(node_before, row_before);
+    {
+        const QSignalBlocker quiet(this); // one settling for the whole change
+        change();
+    }
+    settle();
 }
 
 // A hidden highlight moves up to the nearest visible group above it.
-void Outline::settle(int node_before, int row_before)
+void Outline::settle()
 {
     int node = selectedItem();
     while (node >= 0 && rowOf(node) < 0)
         node = tree_.nodes()[node].parent;
-    setSelectedItem(node);
+    moveHighlight(node);
     ensureVisible(node);
-    if (node != node_before || rowOf(node) != row_before)
+    if (node != shown_ || rowOf(node) != shown_row_)
         emitClick();
+}
+
+void Outline::remember()
+{
+    shown_ = selectedItem();
+    shown_row_ = rowOf(shown_);
 }
 
 void Outline::emitClick()
 {
-    ++clicks_;
-    picked_ = selectedItem();
+    remember();
+    picked_ = shown_;
     emit click();
 }
 
 void Outline::fullExpand()
 {
-    changeExpansion([this] { tree_.expand_all(); });
+    changeExpansion([this] { expandAll(); });
 }
 
+// Only the top level closes: a deeper group keeps its state, hidden.
 void Outline::fullCollapse()
 {
-    changeExpansion([this] { tree_.collapse_all(); });
+    changeExpansion([this] {
+        for (int n = 0; n < int(tree_.nodes().size()); ++n) {
+            if (tree_.nodes()[n].parent < 0)
+                collapse(indexOf(n));
+        }
+    });
 }
 
 void Outline::expandItem(int node, bool with_descendants)
 {
     changeExpansion([&] {
         if (with_descendants)
-            tree_.expand_branch(node);
+            expandRecursively(indexOf(node));
         else
-            tree_.set_expanded(node, true);
+            expand(indexOf(node));
     });
 }
 
 void Outline::collapseItem(int node)
 {
-    changeExpansion([&] { tree_.set_expanded(node, false); });
+    changeExpansion([&] { collapse(indexOf(node)); });
 }
 
 void Outline::paintEvent(QPaintEvent* event)
@@ -420,6 +444,16 @@ void Outline::mouseReleaseEvent(QMouseEvent* event)
         event->ignore();
         return;
     }
+    // A press whose release a menu or a modal window took is no click: the highlight that it
+    // moved goes back, so that it stays on the subject picked.
+    if (vcl::is_lost_release(event)) {
+        if (std::exchange(left_pressed_, false)) {
+            after_double_click_ = false;
+            moveHighlight(highlight_before_press_);
+            settle();
+        }
+        return;
+    }
     QTreeView::mouseReleaseEvent(event);
     if (!std::exchange(left_pressed_, false))
         return;
@@ -445,22 +479,11 @@ void Outline::mouseDoubleClickEvent(QMouseEvent* event)
         emitClick();
     }
     if (tree_.nodes()[node].has_children()) {
-        if (tree_.nodes()[node].expanded)
+        if (isOpen(node))
             collapseItem(node);
         else
             expandItem(node);
     }
-}
-
-// A press whose release a menu or a modal window took is no click: the highlight that it
-// moved goes back, so that it stays on the subject picked.
-bool Outline::event(QEvent* event)
-{
-    if (vcl::ends_presses(event) && std::exchange(left_pressed_, false)) {
-        after_double_click_ = false;
-        setSelectedItem(highlight_before_press_);
-    }
-    return QTreeView::event(event);
 }
 
 void Outline::keyPressEvent(QKeyEvent* event)
@@ -473,7 +496,7 @@ void Outline::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (group && tree_.nodes()[node].expanded)
+        if (group && isOpen(node))
             collapseItem(node);
         else if (group)
             expandItem(node);
@@ -505,8 +528,6 @@ void Outline::keyPressEvent(QKeyEvent* event)
         break;
     }
     // Qt moves the highlight (arrows, pages, Home, End, typing a name); each move is a pick.
-    const int clicks = clicks_;
     QTreeView::keyPressEvent(event);
-    if (selectedItem() != node && clicks_ == clicks)
-        emitClick();
+    settle();
 }

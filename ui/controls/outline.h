@@ -1,7 +1,9 @@
 #pragma once
 
+#include "controls/ansi.h"
+#include "controls/font_height.h"
+#include "controls/look.h"
 #include "subject_index.h"
-#include "vcl.h"
 
 #include <QPixmap>
 #include <QTreeView>
@@ -13,7 +15,7 @@ class SubjectModel;
 
 // The subject list: a Qt tree view over a SubjectTree, each row a picture in a 16-pixel cell
 // and its text, deeper rows one step further right, the highlighted row's text on the
-// highlight colour. The tree's expanded flags are the truth and the view follows them.
+// highlight colour. Which groups are open is the view's own state, as for any Qt tree.
 //
 // It raises click when a row is clicked (on release), when the keyboard moves the highlight,
 // when Return or Space is pressed on a highlighted subject that is not the one picked, and when
@@ -39,8 +41,8 @@ public:
 
     int itemHeight() const { return item_height_; }
     void setItemHeight(int height);
-    QString itemSeparator() const { return separator_; }
-    void setItemSeparator(const QString& separator) { separator_ = separator; }
+    QString itemSeparator() const { return vcl::from_ansi(separator_); }
+    void setItemSeparator(const QString& separator);
     vcl::Color color() const { return color_; }
     void setColor(vcl::Color color);
     vcl::Color fontColor() const { return font_color_; }
@@ -55,6 +57,7 @@ public:
 
     int selectedItem() const; // node index, -1 with no lines
     void setSelectedItem(int node); // moves the highlight without a click
+    bool isOpen(int node) const;
     int rowOf(int node) const; // -1 when hidden
     int itemAt(QPoint viewport_point) const; // node index, -1 off the rows
     QRect rowRect(int node) const; // in viewport coordinates
@@ -62,7 +65,7 @@ public:
     // Full path of the highlighted row, its texts joined by the item separator (Windows-1252).
     std::string selectedFullPath() const;
 
-    const std::vector<int>& rows() const { return rows_; } // visible node indices, top down
+    std::vector<int> rows() const; // visible node indices, top down
     void ensureVisible(int node); // scrolls the row into view
 
     void fullExpand();
@@ -86,29 +89,33 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
-    // Applies a change of expanded flags, keeps the highlight on a visible row, and raises
-    // click when the highlighted row moved.
+    // Opens or closes groups, then settles once.
     template <typename Change> void changeExpansion(Change change);
-    void followExpansionOfView(); // after Qt itself opened or closed a row
-    void settle(int node_before, int row_before);
-    void showFlags();
+    // Keeps the highlight on a visible row, and raises click when the highlighted row moved.
+    void settle();
     void emitClick();
+    void moveHighlight(int node);
+    void remember(); // the highlight as it now stands is the one shown
 
     cartivo::SubjectTree tree_;
     SubjectModel* model_;
-    std::vector<int> rows_; // visible node indices
     int item_height_ = 16;
-    QString separator_ = vcl::from_ansi(std::string(cartivo::subject_separator));
+    std::string separator_ { cartivo::subject_separator }; // Windows-1252, as the texts it joins
     vcl::Color color_ = vcl::clBtnFace;
     vcl::Color font_color_ = vcl::clWindowText;
     QPixmap picture_open_, picture_closed_, picture_leaf_;
+    // Qt keeps no public trace of these: whether the left press began on a row, where the
+    // highlight stood before it (a lost press puts it back), and whether a double click
+    // already answered the press.
     bool left_pressed_ = false;
-    int highlight_before_press_ = -1; // where a press lost to a modal window puts it back
+    int highlight_before_press_ = -1;
     bool after_double_click_ = false;
-    bool showing_flags_ = false;
-    int clicks_ = 0; // raised so far, to tell whether a gesture already raised one
-    int picked_ = -1; // the highlighted row when the last click was raised
+    // The highlight when the last click was raised, or when it was last moved without one, and
+    // its row then: a change from these is a move of the highlighted row. And the subject that
+    // the last click picked.
+    int shown_ = -1;
+    int shown_row_ = -1;
+    int picked_ = -1;
 };

@@ -1,15 +1,14 @@
-#include "spin_button.h"
+#include "controls/spin_button.h"
 
-#include "vcl.h"
+#include "controls/painting.h"
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionButton>
 
 namespace {
 
-// One half: a bevelled button with its glyph, pushed in while down, and the control's focus
-// when it is the half used last.
+// One half: a square button face with a raised bevel and its glyph, sunken while down, as the
+// old library's controls are drawn, and the control's focus when it is the half used last.
 class SpinHalf : public QAbstractButton {
 public:
     explicit SpinHalf(SpinButton* owner)
@@ -23,25 +22,13 @@ public:
 
     QPixmap glyph;
 
-    // Ends a press whose release will not come. Qt's button also keeps in mind that the button
-    // went down on it, and would take a drag back onto it for the press again; a release off
-    // the button ends that, clicking nothing. setDown(false) also stops the repeat.
-    void forgetPress()
-    {
-        QMouseEvent lost = vcl::lost_release();
-        QAbstractButton::mouseReleaseEvent(&lost);
-        setDown(false);
-    }
-
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        QStyleOptionButton option;
-        option.initFrom(this);
-        option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
-        option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
-        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+        QRect face = rect();
+        vcl::draw_bevel(painter, face, isDown() ? vcl::bvLowered : vcl::bvRaised, 2, palette());
+        painter.fillRect(face, palette().color(QPalette::Button));
         const QSize size = glyph.deviceIndependentSize().toSize(); // a 2x glyph is 16 wide too
         QPoint at = rect().center() - QPoint(size.width() / 2 - 1, size.height() / 2 - 1);
         if (isDown())
@@ -59,14 +46,6 @@ protected:
             event->ignore();
         else
             QAbstractButton::keyPressEvent(event);
-    }
-
-    // Qt's own focus-out clears the press but leaves the repeat timer running. The press is on
-    // this half, which a click gives the focus; the control may be going already.
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        forgetPress();
-        QAbstractButton::focusOutEvent(event);
     }
 };
 
@@ -154,17 +133,4 @@ void SpinButton::keyPressEvent(QKeyEvent* event)
         clickHalf(Lower);
     else
         QWidget::keyPressEvent(event);
-}
-
-bool SpinButton::event(QEvent* event)
-{
-    if (vcl::ends_presses(event))
-        endPresses();
-    return QWidget::event(event);
-}
-
-void SpinButton::endPresses()
-{
-    for (QAbstractButton* half : half_)
-        static_cast<SpinHalf*>(half)->forgetPress();
 }

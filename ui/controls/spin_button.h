@@ -29,7 +29,6 @@ public:
 
     // Clicks one half as its key does; the focus goes with it.
     void clickHalf(Half half);
-    void endPresses();
 
     static constexpr int first_repeat_ms = 400;
     static constexpr int repeat_ms = 100;
@@ -41,7 +40,6 @@ signals:
 protected:
     void resizeEvent(QResizeEvent*) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
 
 private:
     void setGlyph(Half half, const QPixmap& glyph);

@@ -1,0 +1,16 @@
+#include "guard.h"
+
+#include "application.h"
+
+namespace vcl {
+
+void guarded(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        Application::handleException();
+    }
+}
+
+} // namespace vcl

@@ -1,5 +1,7 @@
 #include "outline.h"
 
+#include "outline_accessible.h"
+
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <QPainter>
@@ -155,6 +157,7 @@ Outline::Outline(QWidget* parent)
     : QTreeView(parent)
     , model_(new SubjectModel(tree_, this))
 {
+    outline_accessible::install();
     setModel(model_);
     setItemDelegate(new SubjectDelegate(this));
     setHeaderHidden(true);
@@ -387,11 +390,20 @@ void Outline::drawRow(
     itemDelegate()->paint(painter, row, index);
 }
 
+// The tree view's own versions only add accessibility events that cost memory on every pick;
+// ours go out with the rows' lasting interfaces.
 void Outline::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTreeView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous);
+    outline_accessible::currentChanged(*this, current);
     if (current.isValid() && !selectionModel()->isSelected(current))
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+}
+
+void Outline::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    outline_accessible::selectionChanged(*this, selected, deselected);
 }
 
 // Only the left button picks; the right one is for the window's menu.

@@ -1,6 +1,8 @@
 #include "accessibility.h"
 
 #include "controls/bevel_panel.h"
+#include "controls/outline.h"
+#include "controls/outline_accessible.h"
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
@@ -55,6 +57,8 @@ QAccessibleInterface* create(const QString& class_name, QObject* object)
         return new PanelAccessible(static_cast<BevelPanel*>(widget));
     if (class_name == QLatin1String("PanelButton"))
         return new PanelButtonAccessible(static_cast<PanelButton*>(widget));
+    if (class_name == QLatin1String("Outline"))
+        return outline_accessible::create(static_cast<Outline*>(widget));
     // Spoken as they show: the invisible notice, and the copy's note.
     if (class_name == QLatin1String("Announcer") || class_name == QLatin1String("Note"))
         return new QAccessibleWidget(widget, QAccessible::Notification);

@@ -169,6 +169,45 @@ private slots:
         QCOMPARE(row->text(QAccessible::Description), QString("nível 2, em Pensamentos"));
     }
 
+    // The list holds its visible rows and nothing else: its column header is hidden, so no
+    // header cell either. Each row is one interface however it is reached, and stays the same
+    // from one pick to the next, so that nothing new is made for a row already met.
+    void subjectListHoldsItsRowsOnly()
+    {
+        Outline* outline = w->outline();
+        QTest::keyClick(outline, Qt::Key_End); // Pensamentos
+        QTest::keyClick(outline, Qt::Key_Plus);
+        QAccessibleInterface* tree = iface(outline);
+        QAccessibleTableInterface* table = tree->tableInterface();
+        const int rows = int(outline->rows().size());
+        QCOMPARE(tree->childCount(), rows);
+        QCOMPARE(table->rowCount(), rows);
+        QCOMPARE(table->columnCount(), 1);
+        QCOMPARE(table->columnDescription(0), QString());
+        for (int row = 0; row < rows; ++row) {
+            QAccessibleInterface* cell = tree->child(row);
+            QVERIFY(cell);
+            QCOMPARE(cell->role(), QAccessible::TreeItem);
+            QCOMPARE(cell->text(QAccessible::Name),
+                outline->indexOf(outline->rows()[row]).data().toString());
+            QCOMPARE(tree->indexOfChild(cell), row);
+            QCOMPARE(cell->tableCellInterface()->rowIndex(), row);
+            QVERIFY(cell->tableCellInterface()->columnHeaderCells().isEmpty());
+            QCOMPARE(table->cellAt(row, 0), cell);
+            QCOMPARE(tree->child(row), cell);
+        }
+        QVERIFY(!tree->child(rows));
+
+        QAccessibleInterface* picked = tree->focusChild();
+        QCOMPARE(picked, tree->child(rows - 4)); // Pensamentos, above its three
+        QTest::keyClick(outline, Qt::Key_Down);
+        QTest::keyClick(outline, Qt::Key_Up);
+        QCOMPARE(tree->focusChild(), picked);
+        QCOMPARE(table->selectedCells(), QList<QAccessibleInterface*>({ picked }));
+        const QPoint middle = picked->rect().center();
+        QCOMPARE(tree->childAt(middle.x(), middle.y()), picked);
+    }
+
     // Each pick and each step is announced with the new message, a copy with a confirmation;
     // the focus stays where it was.
     void changesAwayFromTheFocusAreAnnounced()

@@ -4,6 +4,8 @@
 #include "controls/presses.h"
 #include "windows_1252.h"
 
+#include "controls/outline_accessible.h"
+
 #include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <QPainter>
@@ -411,11 +413,20 @@ void Outline::drawRow(
     itemDelegate()->paint(painter, row, index);
 }
 
+// The tree view's own versions only add accessibility events that cost memory on every pick;
+// ours go out with the rows' lasting interfaces.
 void Outline::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    QTreeView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous);
+    outline_accessible::currentChanged(*this, current);
     if (current.isValid() && !selectionModel()->isSelected(current))
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+}
+
+void Outline::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    outline_accessible::selectionChanged(*this, selected, deselected);
 }
 
 // Only the left button picks; the right one is for the window's menu.

@@ -1,0 +1,286 @@
+#include "outline_accessible.h"
+
+#include "outline.h"
+
+#include <QAccessibleWidget>
+#include <QItemSelectionModel>
+#include <QPersistentModelIndex>
+#include <QPointer>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+QAccessibleInterface* accessible_of(Outline* outline)
+{
+    return QAccessible::queryAccessibleInterface(outline);
+}
+
+// One subject's row. Its index is persistent, so a new set of lines makes it invalid.
+class SubjectRow : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    SubjectRow(Outline* outline, const QModelIndex& index)
+        : outline_(outline)
+        , index_(index)
+    {
+    }
+
+    int node() const { return Outline::nodeOf(index_); }
+
+    bool isValid() const override { return outline_ && index_.isValid(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        QAccessibleInterface* list = parent();
+        return list ? list->window() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return outline_ ? accessible_of(outline_) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::TreeItem; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name) {
+            const QString name = index_.data(Qt::AccessibleTextRole).toString();
+            return name.isEmpty() ? index_.data(Qt::DisplayRole).toString() : name;
+        }
+        if (t == QAccessible::Description)
+            return index_.data(Qt::AccessibleDescriptionRole).toString();
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+
+    // In screen coordinates; empty while the row is inside a closed group.
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        QRect r = outline_->visualRect(index_);
+        if (!r.isNull())
+            r.translate(outline_->viewport()->mapToGlobal(QPoint(0, 0)));
+        return r;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State st;
+        if (!isValid())
+            return st;
+        const QRect list(outline_->mapToGlobal(QPoint(0, 0)), outline_->size());
+        st.invisible = !list.intersects(rect());
+        st.selected = isSelected();
+        st.focused = outline_->currentIndex() == index_;
+        st.selectable = st.focusable = (index_.flags() & Qt::ItemIsSelectable) != 0;
+        st.expandable = outline_->model()->hasChildren(index_);
+        st.expanded = outline_->isExpanded(index_);
+        return st;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TableCellInterface
+            ? static_cast<QAccessibleTableCellInterface*>(this)
+            : nullptr;
+    }
+
+    // As a cell of the tree's one column, on the row where it shows (-1 while hidden).
+    bool isSelected() const override
+    {
+        return isValid() && outline_->selectionModel()->isSelected(index_);
+    }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return isValid() ? 0 : -1; }
+    int rowIndex() const override { return isValid() ? outline_->rowOf(node()) : -1; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    QPointer<Outline> outline_;
+    QPersistentModelIndex index_;
+};
+
+// The list: the rows it shows, top down, as its children and as the rows of a one-column table.
+class SubjectTree : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit SubjectTree(Outline* outline)
+        : QAccessibleWidget(outline, QAccessible::Tree)
+    {
+    }
+    ~SubjectTree() override { forgetRows(); }
+
+    Outline* outline() const { return static_cast<Outline*>(widget()); }
+
+    // The row's lasting interface, made on first use.
+    SubjectRow* row(int node) const
+    {
+        const QModelIndex index = outline()->indexOf(node);
+        if (!index.isValid())
+            return nullptr;
+        if (node >= int(rows_.size()))
+            rows_.resize(node + 1, 0);
+        if (rows_[node]) {
+            auto* known = dynamic_cast<SubjectRow*>(QAccessible::accessibleInterface(rows_[node]));
+            if (known && known->isValid() && known->node() == node)
+                return known;
+            if (known)
+                QAccessible::deleteAccessibleInterface(rows_[node]);
+        }
+        auto* made = new SubjectRow(outline(), index);
+        rows_[node] = QAccessible::registerAccessibleInterface(made);
+        return made;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        // As Qt's own tree: the list offers no actions of its own.
+        if (type == QAccessible::ActionInterface)
+            return nullptr;
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return int(outline()->rows().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const std::vector<int>& shown = outline()->rows();
+        return index >= 0 && index < int(shown.size()) ? row(shown[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* subject = dynamic_cast<const SubjectRow*>(child);
+        return subject && subject->parent() == this ? subject->rowIndex() : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const int node = outline()->itemAt(outline()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return node >= 0 ? row(node) : nullptr;
+    }
+    QAccessibleInterface* focusChild() const override
+    {
+        const int node = outline()->selectedItem();
+        return node >= 0 ? row(node) : nullptr;
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override
+    {
+        return column == 0 ? child(row) : nullptr;
+    }
+    int selectedCellCount() const override { return int(selectedIndexes().size()); }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        QList<QAccessibleInterface*> cells;
+        for (const QModelIndex& index : selectedIndexes()) {
+            if (QAccessibleInterface* cell = row(Outline::nodeOf(index)))
+                cells.append(cell);
+        }
+        return cells;
+    }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return int(selectedRows().size()); }
+    int columnCount() const override { return 1; }
+    int rowCount() const override { return childCount(); }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override
+    {
+        QList<int> rows;
+        for (const QModelIndex& index : selectedIndexes()) {
+            const int row = outline()->rowOf(Outline::nodeOf(index));
+            if (row >= 0)
+                rows.append(row);
+        }
+        return rows;
+    }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int row) const override
+    {
+        const SubjectRow* cell = static_cast<SubjectRow*>(child(row));
+        return cell && cell->isSelected();
+    }
+    // A pick is the user's, by keyboard or mouse, so that the message follows it; a screen
+    // reader cannot move the highlight behind the list's back.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+
+    void modelChange(QAccessibleTableModelChangeEvent* event) override
+    {
+        if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged)
+            forgetRows();
+    }
+
+private:
+    QModelIndexList selectedIndexes() const
+    {
+        return outline()->selectionModel() ? outline()->selectionModel()->selectedIndexes()
+                                           : QModelIndexList();
+    }
+
+    void forgetRows()
+    {
+        // Deleting may call back into the tree: empty the list first.
+        const std::vector<QAccessible::Id> known = std::exchange(rows_, {});
+        for (QAccessible::Id id : known) {
+            if (id && QAccessible::accessibleInterface(id))
+                QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    mutable std::vector<QAccessible::Id> rows_; // by node, 0 where none was made
+};
+
+void send(Outline& outline, const QModelIndex& index, QAccessible::Event type)
+{
+    if (!index.isValid())
+        return;
+    auto* tree = dynamic_cast<SubjectTree*>(accessible_of(&outline));
+    if (!tree)
+        return;
+    if (SubjectRow* row = tree->row(Outline::nodeOf(index))) {
+        QAccessibleEvent event(row, type);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace
+
+namespace outline_accessible {
+
+QAccessibleInterface* create(Outline* outline)
+{
+    return new SubjectTree(outline);
+}
+
+// As the tree view sends them: the row that took the highlight, then the one that lost it.
+void selectionChanged(
+    Outline& outline, const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (!QAccessible::isActive())
+        return;
+    send(outline, selected.indexes().value(0), QAccessible::SelectionAdd);
+    send(outline, deselected.indexes().value(0), QAccessible::SelectionRemove);
+}
+
+void currentChanged(Outline& outline, const QModelIndex& current)
+{
+    if (QAccessible::isActive() && outline.hasFocus())
+        send(outline, current, QAccessible::Focus);
+}
+
+} // namespace outline_accessible

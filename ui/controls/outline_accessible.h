@@ -1,0 +1,23 @@
+#pragma once
+
+class Outline;
+class QAccessibleInterface;
+class QItemSelection;
+class QModelIndex;
+
+// What a screen reader meets in the subject list: a tree named by the list, whose children are
+// its visible rows and nothing else (its hidden column header stays out). Each subject keeps one
+// row interface for as long as the lines stay: Qt 6.4's own tree makes a new one for every event
+// and every query, and its accessibility cache keeps them all until the program ends.
+namespace outline_accessible {
+
+// The list's interface, for the program's accessibility factory.
+QAccessibleInterface* create(Outline* outline);
+
+// The list's own events for a change of the highlight, sent with the rows' lasting interfaces
+// (in place of the tree view's, which would make new ones).
+void selectionChanged(
+    Outline& outline, const QItemSelection& selected, const QItemSelection& deselected);
+void currentChanged(Outline& outline, const QModelIndex& current);
+
+} // namespace outline_accessible

@@ -17,7 +17,7 @@ run | test | package) ;;
     ;;
 esac
 
-packages=(cmake make g++ qt6-base-dev qt6-translations-l10n fonts-liberation)
+packages=(cmake make g++ qt6-base-dev libxcb1-dev qt6-translations-l10n fonts-liberation)
 [ "$mode" != run ] && packages+=(dpkg-dev file)
 [ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils lintian desktop-file-utils appstream
     weston qt6-wayland wl-clipboard xdotool)

@@ -8,8 +8,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
+# A display number no server answers on.
 dead=4000
-while [ -e "/tmp/.X11-unix/X$dead" ] || [ -e "/tmp/.X$dead-lock" ]; do
+while DISPLAY=:$dead xdpyinfo >/dev/null 2>&1; do
     dead=$((dead + 1))
 done
 

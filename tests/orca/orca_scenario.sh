@@ -37,7 +37,8 @@ if [ -z "${CARTIVO_ORCA_WORK:-}" ]; then
         exit 77
     fi
     work=$(mktemp -d)
-    export CARTIVO_ORCA_WORK=$work CARTIVO_ORCA_START=$(date +%s%N)
+    CARTIVO_ORCA_START=$(date +%s%N)
+    export CARTIVO_ORCA_WORK=$work CARTIVO_ORCA_START
     # The bus daemons write to the session's standard error; keep that in a log of its own.
     exec "$(dirname "$0")/../x11/with_xvfb.sh" \
         sh -c 'exec dbus-run-session -- "$0" "$@" 2>"$CARTIVO_ORCA_WORK/dbus.log"' "$0" "$@"

@@ -43,7 +43,8 @@ if ! [ -s "$work/display" ]; then
     show_log "Xvfb did not start"
     exit 1
 fi
-export DISPLAY=:$(head -n 1 "$work/display")
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
 
 "$@"
 status=$?

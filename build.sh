@@ -5,14 +5,24 @@
 #                      build and run them again with the sanitizers
 #   ./build.sh package install what is missing, build with Debian's hardening flags and make
 #                      the Debian package cartivo_VERSION_ARCH.deb here
+#   ./build.sh soak [COUNT]
+#                      install what is missing, build, then run the soak on new seeds: COUNT
+#                      random gestures (100000 if not given) and COUNT / 20 with failing loads
 set -euo pipefail
 cd "$(dirname "$0")"
 
 mode=${1:-}
 case "$mode" in
 run | test | package) ;;
+soak)
+    count=${2:-100000}
+    [[ "$count" =~ ^[1-9][0-9]*$ ]] || {
+        echo "usage: $0 soak [COUNT]" >&2
+        exit 2
+    }
+    ;;
 *)
-    echo "usage: $0 run|test|package" >&2
+    echo "usage: $0 run|test|package|soak [COUNT]" >&2
     exit 2
     ;;
 esac
@@ -49,6 +59,13 @@ cmake --build build --parallel "$(nproc)"
 
 if [ "$mode" = run ]; then
     exec build/ui/cartivo
+fi
+if [ "$mode" = soak ]; then
+    # Each soak prints its seed, and how to replay it if it fails.
+    export QT_QPA_PLATFORM=offscreen
+    CARTIVO_SOAK_COUNT=$count build/tests/tst_soak randomGestures
+    exec env CARTIVO_SOAK_FAILING_COUNT=$((count / 20 > 0 ? count / 20 : 1)) \
+        build/tests/tst_soak failingLoadsShowErroAndGoOn
 fi
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 tools/valgrind.sh

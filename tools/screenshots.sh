@@ -12,12 +12,12 @@ for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "missing $tool (packages xvfb, xdotool, imagemagick)" >&2; exit 1; }
 done
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 800x480x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
-trap 'kill "$server" "${app:-}" 2>/dev/null || true' EXIT
-export DISPLAY=$display
-sleep 1
+# On an X server of its own, which the tests' helper starts and stops.
+if [ -z "${CARTIVO_SCREENSHOTS_IN_XVFB:-}" ]; then
+    exec env CARTIVO_SCREENSHOTS_IN_XVFB=1 tests/x11/with_xvfb.sh -s "-screen 0 800x480x24" \
+        tools/screenshots.sh "$@"
+fi
+trap 'kill "${app:-}" 2>/dev/null || true' EXIT
 
 "$program" &
 app=$!

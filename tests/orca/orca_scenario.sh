@@ -3,11 +3,12 @@
 #
 #   tests/orca/orca_scenario.sh CARTIVO CATALOGUE
 #
-# Everything runs privately: its own D-Bus session (with the AT-SPI bus that Orca starts), its
-# own X server, and an Orca that writes a debug file instead of talking to a synthesiser. The
-# keyboard alone picks "Natal \ Geral", steps twice with the arrows and copies; Orca must have
-# spoken the subject, messages 401, 402 and 403 of CATALOGUE and the copy's confirmation, in
-# that order. Every spoken line is printed, so a failure shows what a listener heard.
+# Everything runs privately: its own X server (tests/x11/with_xvfb.sh), its own D-Bus session
+# (with the AT-SPI bus that Orca starts), and an Orca that writes a debug file instead of talking
+# to a synthesiser. The keyboard alone picks "Natal \ Geral", steps twice with the arrows and
+# copies; Orca must have spoken the subject, messages 401, 402 and 403 of CATALOGUE and the
+# copy's confirmation, in that order. Every spoken line is printed, so a failure shows what a
+# listener heard.
 # Exit status: 0 passed, 1 failed, 77 could not run here (another Orca of this user is running).
 set -uo pipefail
 
@@ -36,9 +37,11 @@ if [ -z "${CARTIVO_ORCA_WORK:-}" ]; then
         exit 77
     fi
     work=$(mktemp -d)
+    CARTIVO_ORCA_START=$(date +%s%N)
+    export CARTIVO_ORCA_WORK=$work CARTIVO_ORCA_START
     # The bus daemons write to the session's standard error; keep that in a log of its own.
-    CARTIVO_ORCA_WORK=$work CARTIVO_ORCA_START=$(date +%s%N) exec dbus-run-session -- "$0" "$@" \
-        2>"$work/dbus.log"
+    exec "$(dirname "$0")/../x11/with_xvfb.sh" \
+        sh -c 'exec dbus-run-session -- "$0" "$@" 2>"$CARTIVO_ORCA_WORK/dbus.log"' "$0" "$@"
 fi
 exec 2>&1
 work=$CARTIVO_ORCA_WORK
@@ -95,15 +98,6 @@ settle() {
         sleep 0.1
     done
 }
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n 1 "$work/display")
 
 orca -u "$prefs" --debug-file "$debug" >"$work/orca.log" 2>&1 &
 orca_pid=$!

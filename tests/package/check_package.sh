@@ -69,8 +69,7 @@ zcat "$root/usr/share/doc/cartivo/changelog.gz" | head -1 | grep -q "^cartivo ($
     fail "changelog does not start with this version"
 
 # The unpacked program maps its 586 x 309 window; it would run until closed, so it is killed.
-QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-    bash -c '
+QT_QPA_PLATFORM=xcb "$(dirname "$0")/../x11/with_xvfb.sh" bash -c '
         "$1" & program=$!
         for _ in $(seq 200); do
             info=$(xwininfo -name Cartivo 2>/dev/null || true)

@@ -292,6 +292,7 @@ void Soak::wait(int ms)
 void Soak::gesture()
 {
     if (form()->isMinimized()) {
+        reached(Restore);
         note("restore from the taskbar");
         form()->showNormal();
         form()->activateWindow();
@@ -327,6 +328,7 @@ void Soak::gesture()
         minimise_and_restore();
     else if (r < 990 && chance(0.3)) {
         // A click on the close box while a popup is open only closes the popup.
+        reached(CloseBox);
         note("close box of the main window");
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
@@ -334,6 +336,7 @@ void Soak::gesture()
             form()->close();
     } else if (r < 993) {
         const int ms = pick(20);
+        reached(Wait);
         note(QString("wait %1 ms").arg(ms));
         wait(ms);
     } else {
@@ -350,6 +353,7 @@ void Soak::click_somewhere()
         = b < 80 ? Qt::LeftButton : (b < 92 ? Qt::RightButton : Qt::MiddleButton);
     const Qt::KeyboardModifiers mods
         = chance(0.05) ? (chance(0.5) ? Qt::ShiftModifier : Qt::ControlModifier) : Qt::NoModifier;
+    reached(ClickSomewhere);
     note(QString("click %1 at (%2, %3) on %4")
              .arg(int(button))
              .arg(at.x())
@@ -362,6 +366,7 @@ void Soak::double_click_somewhere()
 {
     QWidget* target = chance(0.3) ? form() : any_control();
     const QPoint at = window_point(target, point_in(target->rect()));
+    reached(DoubleClickSomewhere);
     note(QString("double click at (%1, %2) on %3")
              .arg(at.x())
              .arg(at.y())
@@ -381,6 +386,7 @@ void Soak::press_and_release_elsewhere()
         to = chance(0.5) ? QPoint(-1 - pick(40), to.y())
                          : QPoint(to.x(), form()->height() + pick(40));
     const Qt::MouseButton button = chance(0.8) ? Qt::LeftButton : Qt::RightButton;
+    reached(PressReleaseElsewhere);
     note(QString("press %1 at (%2, %3) on %4, release at (%5, %6)")
              .arg(int(button))
              .arg(from.x())
@@ -409,11 +415,13 @@ void Soak::click_row()
     const QPoint at = window_point(outline->viewport(), point_in(row));
     const QString path = vcl::from_ansi(outline->lines().full_path(node));
     if (chance(0.2)) {
+        reached(DoubleClickRow);
         note("double click row " + path);
         held_ |= Qt::LeftButton;
         QTest::mouseDClick(form_window(), Qt::LeftButton, {}, at);
         held_ &= ~Qt::MouseButtons(Qt::LeftButton);
     } else {
+        reached(ClickRow);
         note("click row " + path);
         click(form_window(), at, Qt::LeftButton);
     }
@@ -424,6 +432,7 @@ void Soak::click_arrow()
     const auto half = chance(0.5) ? SpinButton::Upper : SpinButton::Lower;
     const QPoint at = window_point(spin(), point_in(reach::half_rect(spin(), half)));
     const Qt::MouseButton button = chance(0.9) ? Qt::LeftButton : Qt::RightButton;
+    reached(ClickArrow);
     note(QString("click %1 on the %2 arrow")
              .arg(int(button))
              .arg(half == SpinButton::Upper ? "upper" : "lower"));
@@ -437,6 +446,7 @@ void Soak::hold_arrow()
     const QRect rect = reach::half_rect(spin(), half);
     const QPoint at = window_point(spin(), point_in(rect));
     const int ms = chance(0.95) ? pick(15) : 420 + pick(300);
+    reached(ms < SpinButton::first_repeat_ms ? HoldArrow : HoldArrowPastRepeat);
     note(QString("hold the %1 arrow %2 ms")
              .arg(half == SpinButton::Upper ? "upper" : "lower")
              .arg(ms));
@@ -502,6 +512,7 @@ void Soak::hold_across_modal()
     if (!pending_.in_modal && chance(0.3))
         pending_.at = point_in(form()->rect());
     const bool release_on_press_point = !pending_.in_modal && pending_.at == at;
+    reached(HoldAcrossModal);
     note(QString("press on %1 at (%2, %3), %4 while held, release %5")
              .arg(target->objectName())
              .arg(at.x())
@@ -546,12 +557,15 @@ void Soak::press_a_key()
     QWindow* window = key_window();
     const int k = pick(int(std::size(keys)) + 2);
     if (k == int(std::size(keys))) {
+        reached(Key);
         note("key Shift+F10");
         key(window, Qt::Key_F10, Qt::ShiftModifier);
     } else if (k == int(std::size(keys)) + 1) {
+        reached(Key);
         note("key Shift+Tab");
         key(window, Qt::Key_Backtab, Qt::ShiftModifier);
     } else {
+        reached(Key);
         note(QString("key %1").arg(QKeySequence(keys[k]).toString()));
         key(window, keys[k]);
     }
@@ -571,10 +585,12 @@ void Soak::copy()
     setting_clipboard_ = false;
     const State shown = state();
     if (chance(0.6)) {
+        reached(CtrlC);
         note("Ctrl+C");
         key(key_window(), Qt::Key_C, Qt::ControlModifier);
     } else {
         QWidget* copia = component(form(), "PanelCopia");
+        reached(ClickCopiar);
         note("click Copiar");
         click(form_window(), window_point(copia, point_in(copia->rect())), Qt::LeftButton);
     }
@@ -591,6 +607,7 @@ void Soak::copy()
 
 void Soak::open_help()
 {
+    reached(Help);
     note("F1");
     const State before = state();
     const bool popup_open = QApplication::activePopupWidget();
@@ -607,6 +624,7 @@ void Soak::open_menu_with_button()
     const int b = pick(3);
     const Qt::MouseButton mouse
         = b == 0 ? Qt::LeftButton : (b == 1 ? Qt::RightButton : Qt::MiddleButton);
+    reached(MenuButton);
     note(QString("press %1 on Menu").arg(int(mouse)));
     press(form_window(), at, mouse);
     release(form_window(), chance(0.8) ? at : point_in(form()->rect()), mouse);
@@ -616,6 +634,7 @@ void Soak::right_click_menu()
 {
     QWidget* target = chance(0.3) ? form() : any_control();
     const QPoint at = window_point(target, point_in(target->rect()));
+    reached(RightClickMenu);
     note(QString("right click at (%1, %2) on %3, then in the menu")
              .arg(at.x())
              .arg(at.y())
@@ -629,12 +648,14 @@ void Soak::right_click_menu()
 
 void Soak::minimise_and_restore()
 {
+    reached(Minimise);
     note("Ctrl+M");
     const State before = state();
     const bool popup_open = QApplication::activePopupWidget();
     key(key_window(), Qt::Key_M, Qt::ControlModifier);
     settle();
     if (chance(0.5) && form()->isMinimized()) {
+        reached(Restore);
         note("restore from the taskbar");
         form()->showNormal();
         form()->activateWindow();
@@ -710,11 +731,13 @@ void Soak::step_in_popup(QWidget* popup)
     constexpr int keys_only[] = { 0, 1, 3, 4 };
     switch (held_ != Qt::NoButton ? keys_only[pick(4)] : pick(6)) {
     case 0:
+        reached(MenuEscape);
         note("  Escape in " + where);
         key(window, Qt::Key_Escape);
         break;
     case 1: {
         const Qt::Key letter = chance(0.01) ? Qt::Key_F : letters[pick(int(std::size(letters)))];
+        reached(MenuLetter);
         note(QString("  letter %1 in %2").arg(QKeySequence(letter).toString(), where));
         key(window, letter);
         break;
@@ -724,6 +747,7 @@ void Soak::step_in_popup(QWidget* popup)
             QAction* action = actions[pick(int(actions.size()))];
             while (action->objectName() == "Fechar1" && !chance(0.02))
                 action = actions[pick(int(actions.size()))];
+            reached(MenuItem);
             note(QString("  click \"%1\" in %2").arg(action->text(), where));
             click(window, point_in(menu->actionGeometry(action)), Qt::LeftButton);
         }
@@ -732,16 +756,19 @@ void Soak::step_in_popup(QWidget* popup)
         constexpr Qt::Key moves[]
             = { Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End };
         const Qt::Key move = moves[pick(int(std::size(moves)))];
+        reached(MenuMove);
         note(QString("  key %1 in %2").arg(QKeySequence(move).toString(), where));
         key(window, move);
         break;
     }
     case 4:
+        reached(MenuEnter);
         note("  Enter in " + where);
         key(window, chance(0.5) ? Qt::Key_Return : Qt::Key_Space);
         break;
     default: {
         const QPoint at = point_in(form()->rect());
+        reached(MenuClickOutside);
         note(QString("  click outside %1 at (%2, %3)").arg(where).arg(at.x()).arg(at.y()));
         click(form_window(), at, chance(0.8) ? Qt::LeftButton : Qt::RightButton);
         break;
@@ -765,6 +792,7 @@ void Soak::step_in_modal(QWidget* modal)
     case 0:
     case 1:
         if (ok) {
+            reached(ModalOk);
             note("  click OK in " + where);
             click(window, window_point(ok, point_in(ok->rect())), Qt::LeftButton);
         }
@@ -773,11 +801,13 @@ void Soak::step_in_modal(QWidget* modal)
         constexpr Qt::Key closing[]
             = { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Escape };
         const Qt::Key k = closing[pick(int(std::size(closing)))];
+        reached(ModalClosingKey);
         note(QString("  key %1 in %2").arg(QKeySequence(k).toString(), where));
         key(window, k);
         break;
     }
     case 3:
+        reached(ModalCloseBox);
         note("  close box of " + where);
         modal->close();
         break;
@@ -785,6 +815,7 @@ void Soak::step_in_modal(QWidget* modal)
         constexpr Qt::Key moving[]
             = { Qt::Key_Tab, Qt::Key_Up, Qt::Key_Down, Qt::Key_PageDown, Qt::Key_F1 };
         const Qt::Key k = moving[pick(int(std::size(moving)))];
+        reached(ModalMovingKey);
         note(QString("  key %1 in %2").arg(QKeySequence(k).toString(), where));
         key(window, k);
         break;
@@ -793,6 +824,7 @@ void Soak::step_in_modal(QWidget* modal)
     case 6: {
         const QPoint at = point_in(modal->rect());
         const bool right = chance(0.3);
+        reached(ModalClick);
         note(QString("  %1 click at (%2, %3) in %4")
                  .arg(right ? "right" : "left")
                  .arg(at.x())
@@ -805,6 +837,7 @@ void Soak::step_in_modal(QWidget* modal)
     }
     case 7: {
         const QPoint at = point_in(modal->rect());
+        reached(ModalDoubleClick);
         note(QString("  double click at (%1, %2) in %3").arg(at.x()).arg(at.y()).arg(where));
         held_ |= Qt::LeftButton;
         QTest::mouseDClick(window, Qt::LeftButton, {}, at);
@@ -812,18 +845,21 @@ void Soak::step_in_modal(QWidget* modal)
         break;
     }
     case 8:
+        reached(ModalCopy);
         note("  Ctrl+C in " + where);
         selection_copy_ = true;
         key(window, Qt::Key_C, Qt::ControlModifier);
         break;
     case 9: {
         const QPoint at = point_in(form()->rect());
+        reached(BlockedClick);
         note(QString("  click the blocked main window at (%1, %2)").arg(at.x()).arg(at.y()));
         click(form_window(), at, Qt::LeftButton);
         break;
     }
     default: {
         const Qt::Key k = keys[pick(int(std::size(keys)))];
+        reached(BlockedKey);
         note(QString("  key %1 at the blocked main window").arg(QKeySequence(k).toString()));
         key(form_window(), k);
         break;
@@ -835,9 +871,11 @@ void Soak::release_pending_in_modal(QWidget* modal)
 {
     const Release r = std::exchange(pending_, {});
     if (r.on_modal && modal->windowHandle()) {
+        reached(ReleaseOnModal);
         note("  release on " + modal->objectName());
         release(modal->windowHandle(), point_in(modal->rect()), r.button);
     } else {
+        reached(ReleaseOnBlocked);
         note("  release on the blocked main window");
         release(r.window ? r.window.data() : form_window(), r.at, r.button);
     }
@@ -1052,6 +1090,7 @@ void Soak::check_memory()
         return;
     }
     figures_.heap_end_kb = heap;
+    figures_.memory_checked = true;
     const long qt_kb = (figures_.menus - figures_.menus_at_rss_base) * per_menu_bytes / 1024;
     if (heap > figures_.heap_base_kb + heap_slack_kb + qt_kb)
         fail(QString("the heap grew from %1 kB to %2 kB (bound %3 kB)")
@@ -1070,12 +1109,32 @@ void Soak::check_memory()
 
 // ---------------------------------------------------------------------------------------------
 
-QString Soak::run(int count, int warm_up)
+const char* Soak::name(Kind kind)
+{
+    static constexpr const char* names[kind_count] = { "click somewhere", "double click somewhere",
+        "press and release elsewhere", "click a row", "double click a row", "click an arrow",
+        "hold an arrow", "hold an arrow past its first repeat", "hold across a modal window",
+        "a key", "Ctrl+C", "click Copiar", "F1", "press on Menu", "right click for the menu",
+        "Ctrl+M", "restore", "close box", "wait", "Escape in a menu", "a letter in a menu",
+        "click a menu item", "move in a menu", "Enter in a menu", "click outside a menu",
+        "OK in a modal window", "a closing key in a modal window", "close box of a modal window",
+        "a moving key in a modal window", "click in a modal window",
+        "double click in a modal window", "Ctrl+C in a modal window", "click the blocked window",
+        "a key at the blocked window", "release a held press on the modal window",
+        "release a held press on the blocked window" };
+    return names[kind];
+}
+
+QString Soak::run(int count, int warm_up, double seconds)
 {
     base_level_ = QThread::currentThread()->loopLevel();
     warm_up_ = warm_up;
     clock_.start();
     for (int n = 1; n <= count && failure_.isEmpty(); ++n) {
+        if (seconds > 0 && clock_.elapsed() >= seconds * 1000) {
+            figures_.out_of_time = true;
+            break;
+        }
         figures_.gestures = n;
         failures_at_gesture_ = figures_.failures;
         boxes_at_gesture_ = figures_.boxes;
@@ -1103,6 +1162,8 @@ QString Soak::run(int count, int warm_up)
                      .arg(w_->form->browser().mensagem_final()));
         check();
     }
+    if (failure_.isEmpty() && figures_.gestures % 1000 != 0)
+        check_memory();
     figures_.seconds = double(clock_.elapsed()) / 1000;
     figures_.rss_end_kb = rss_kb();
     return failure_;

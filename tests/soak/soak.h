@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <random>
@@ -22,6 +23,49 @@ class SpinButton;
 
 class Soak : public QObject {
 public:
+    // What the hand does, counted so that a run shows which gestures it reached: on the main
+    // window, then steps inside a popup menu, then inside a modal window.
+    enum Kind {
+        ClickSomewhere,
+        DoubleClickSomewhere,
+        PressReleaseElsewhere,
+        ClickRow,
+        DoubleClickRow,
+        ClickArrow,
+        HoldArrow,
+        HoldArrowPastRepeat,
+        HoldAcrossModal,
+        Key,
+        CtrlC,
+        ClickCopiar,
+        Help,
+        MenuButton,
+        RightClickMenu,
+        Minimise,
+        Restore,
+        CloseBox,
+        Wait,
+        MenuEscape,
+        MenuLetter,
+        MenuItem,
+        MenuMove,
+        MenuEnter,
+        MenuClickOutside,
+        ModalOk,
+        ModalClosingKey,
+        ModalCloseBox,
+        ModalMovingKey,
+        ModalClick,
+        ModalDoubleClick,
+        ModalCopy,
+        BlockedClick,
+        BlockedKey,
+        ReleaseOnModal,
+        ReleaseOnBlocked,
+        kind_count
+    };
+    static const char* name(Kind kind);
+
     struct Figures {
         int gestures = 0;
         int restarts = 0; // the main window closed, so the program started again
@@ -34,16 +78,20 @@ public:
         long rss_base_kb = 0, rss_peak_kb = 0, rss_end_kb = 0;
         long heap_base_kb = 0, heap_end_kb = 0;
         int menus_at_rss_base = 0;
+        bool memory_checked = false; // past the warm-up, at least once
+        bool out_of_time = false; // stopped by the time limit before the count
         double seconds = 0;
+        std::array<int, kind_count> kinds {};
     };
 
     // With `failing_loads`, one load in `1 / failure_rate` throws.
     Soak(quint64 seed, double failure_rate = 0);
     ~Soak() override;
 
-    // Runs gestures until `count` are done or an invariant fails; returns the failure, empty
-    // when every check held.
-    QString run(int count, int warm_up);
+    // Runs gestures until `count` are done, `seconds` have passed (0: no limit) or an invariant
+    // fails; returns the failure, empty when every check held. The memory is checked at the end
+    // too, so a run cut short by the time limit still has its memory checked.
+    QString run(int count, int warm_up, double seconds = 0);
 
     const Figures& figures() const { return figures_; }
     QString lastGestures() const { return log_.join('\n'); }
@@ -128,6 +176,7 @@ private:
     void check_presses();
     void check_memory();
     void note(const QString& gesture);
+    void reached(Kind kind) { ++figures_.kinds[kind]; }
 
     std::mt19937_64 rng_;
     std::mt19937_64 failure_rng_;

@@ -4,10 +4,22 @@
 
 // Random gestures on the real windows, seeded. CARTIVO_SOAK_SEED replays a run (the same
 // gestures in the same order); CARTIVO_SOAK_COUNT and CARTIVO_SOAK_FAILING_COUNT set how many
-// gestures the two soaks make; CARTIVO_SOAK_TRACE prints every gesture and what it left.
+// gestures the two soaks make; CARTIVO_SOAK_SECONDS stops each soak after that many seconds
+// even if its count is not reached; CARTIVO_SOAK_TRACE prints every gesture and what it left;
+// CARTIVO_SOAK_EVERY_KIND fails a soak that made its count without every kind of gesture.
 class TestSoak : public QObject {
     Q_OBJECT
 
+public:
+    TestSoak()
+    {
+        // The soak bounds itself by its count and its time limit; QtTest's default of five
+        // minutes a test function would cut the long runs short.
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(24 * 3600 * 1000));
+    }
+
+private:
     static quint64 seed()
     {
         bool ok = false;
@@ -32,6 +44,20 @@ class TestSoak : public QObject {
             f.gestures, f.seconds, f.gestures / std::max(f.seconds, 0.001), f.menus, f.dialogs,
             f.copies_checked, f.holds_across_modal, f.restarts, f.failures, f.boxes, f.rss_base_kb,
             f.rss_end_kb, f.rss_peak_kb, f.heap_base_kb, f.heap_end_kb);
+        if (!f.memory_checked)
+            qInfo("memory not checked: the run ended within its warm-up, or AddressSanitizer "
+                  "holds freed memory");
+    }
+
+    // The kinds of gesture the run did not reach, or empty.
+    static QStringList unreached(const Soak& soak)
+    {
+        QStringList kinds;
+        for (int k = 0; k < Soak::kind_count; ++k) {
+            if (soak.figures().kinds[k] == 0)
+                kinds << Soak::name(Soak::Kind(k));
+        }
+        return kinds;
     }
 
     static void run(double failure_rate, const char* count_variable, int fallback)
@@ -40,9 +66,16 @@ class TestSoak : public QObject {
         const int n = count(count_variable, fallback);
         qInfo("seed %llu, %d gestures; replay with CARTIVO_SOAK_SEED=%llu %s=%d", s, n, s,
             count_variable, n);
+        const int seconds = count("CARTIVO_SOAK_SECONDS", 0);
         Soak soak(s, failure_rate);
-        const QString failure = soak.run(n, std::min(n / 5, 10000));
+        const QString failure = soak.run(n, std::min(n / 5, 10000), seconds);
         report(soak);
+        if (soak.figures().out_of_time)
+            qInfo("stopped by the time limit of %d s after %d of %d gestures", seconds,
+                soak.figures().gestures, n);
+        const QStringList missed = unreached(soak);
+        if (!missed.isEmpty())
+            qInfo("gestures not reached: %s", qPrintable(missed.join(", ")));
         if (qEnvironmentVariableIsSet("CARTIVO_SOAK_TRACE"))
             qInfo("every gesture:\n%s", qPrintable(soak.lastGestures()));
         if (!failure.isEmpty()) {
@@ -53,6 +86,12 @@ class TestSoak : public QObject {
                                  .arg(count_variable)
                                  .arg(soak.figures().gestures)));
         }
+        if (qEnvironmentVariableIsSet("CARTIVO_SOAK_EVERY_KIND") && !soak.figures().out_of_time
+            && !missed.isEmpty())
+            QFAIL(qPrintable(QString("seed %1 no longer reaches every kind of gesture in %2; "
+                                     "choose another")
+                                 .arg(s)
+                                 .arg(n)));
     }
 
 private slots:

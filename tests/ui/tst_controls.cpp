@@ -213,14 +213,17 @@ private slots:
         QCOMPARE(memo->textCursor().selectionStart(), memo->cursorForPosition(from).position());
         QCOMPARE(memo->textCursor().selectionEnd(), memo->cursorForPosition(to).position());
 
-        // The next click's release reaches its control, however long the press lasts.
+        // The next click's release reaches its control, however long the press lasts. Under
+        // load the press may outlast the first repeat's delay, so each step is counted.
         const QPoint lower
             = window_point(w->spin(), w->spin()->halfRect(SpinButton::Lower).center());
+        QSignalSpy steps(w->spin()->button(SpinButton::Lower), &QAbstractButton::clicked);
         QTest::mousePress(window, Qt::LeftButton, {}, lower);
         QTest::qWait(SpinButton::first_repeat_ms / 2);
         QTest::mouseRelease(window, Qt::LeftButton, {}, lower);
         QVERIFY(!w->spin()->button(SpinButton::Lower)->isDown());
-        QCOMPARE(memo->text(), message(2002));
+        QVERIFY(steps.count() >= 1);
+        QCOMPARE(memo->text(), message(2001 + int(steps.count())));
     }
 
     // A selection dragged past the message area's edge scrolls from a timer until its release.

@@ -407,8 +407,9 @@ private slots:
         QVERIFY(since_copy.elapsed() >= 1900);
     }
 
-    // Timers may fire up to 5% early and late by any amount, so only the gaps' lower bounds
-    // are checked.
+    // Timers may fire up to 5% early and late by any amount, and a repeat is noted only after
+    // Qt has started the timer for the next one, so a repeat noted late makes the next gap look
+    // short. What load cannot break is a lower bound on the time from the press to each repeat.
     void holdingTheLowerArrowStepsToTheEnd()
     {
         pick(w->outline(), "Pensamentos \\ Diversos");
@@ -419,16 +420,19 @@ private slots:
         held.start();
         QAbstractButton* lower = spin()->button(SpinButton::Lower);
         QTest::mousePress(lower, Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(w->memo()->text(), message(2009), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(w->memo()->text(), message(2009), 30000);
         QTest::qWait(300); // held on at the end: nothing changes
         QTest::mouseRelease(lower, Qt::LeftButton);
         QCOMPARE(w->memo()->text(), message(2009));
         QCOMPARE(w->form->browser().mensagem_atual(), 2009);
 
         QVERIFY(repeats.size() >= 10); // eight steps, repeats at the end, the release
-        QVERIFY2(repeats[0] >= 380, qPrintable(QString::number(repeats[0])));
-        for (int i = 1; i + 1 < repeats.size(); ++i)
-            QVERIFY2(repeats[i] - repeats[i - 1] >= 95, qPrintable(QString::number(i)));
+        for (int k = 0; k + 1 < repeats.size(); ++k) {
+            const double earliest
+                = 0.95 * (SpinButton::first_repeat_ms + k * SpinButton::repeat_ms);
+            QVERIFY2(repeats[k] >= earliest,
+                qPrintable(QString("repeat %1 at %2 ms").arg(k).arg(repeats[k])));
+        }
     }
 
     void arrowsClickOnlyOnTheHalfPressed()

@@ -143,7 +143,7 @@ public:
     using Handler = std::function<void(QWidget*)>;
     enum Kind { Menu, Dialog };
 
-    ModalDriver(Kind kind, Handler handle, int ms = 5000)
+    ModalDriver(Kind kind, Handler handle, int ms = 30000)
         : kind_(kind)
         , handle_(std::move(handle))
     {

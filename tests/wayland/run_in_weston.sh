@@ -8,7 +8,7 @@ set -euo pipefail
 backend=$1
 shift
 if [ "$backend" = x11 ] && [ -z "${CARTIVO_IN_XVFB:-}" ]; then
-    exec env CARTIVO_IN_XVFB=1 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+    exec env CARTIVO_IN_XVFB=1 "$(dirname "$0")/../x11/with_xvfb.sh" -s "-screen 0 1280x1024x24" \
         "$0" "$backend" "$@"
 fi
 runtime=$(mktemp -d)

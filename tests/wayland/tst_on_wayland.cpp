@@ -28,7 +28,7 @@ class TestOnWayland : public QObject {
             return false;
         QElapsedTimer clock;
         clock.start();
-        while (process.state() != QProcess::NotRunning && clock.elapsed() < 10000)
+        while (process.state() != QProcess::NotRunning && clock.elapsed() < 30000)
             QTest::qWait(10);
         if (out)
             *out = process.readAllStandardOutput();
@@ -190,7 +190,8 @@ private slots:
             QSKIP("this compositor offers no seat: no input, so no clipboard either");
         pick(w->outline(), "Amizade");
         QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
-        QCOMPARE(
+        // The compositor takes the new selection on a round trip of its own.
+        QTRY_COMPARE(
             paste(), QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
     }
 };

@@ -22,7 +22,7 @@ class TestOnX11 : public QObject {
             return "not started: " + program.toUtf8();
         QElapsedTimer clock;
         clock.start();
-        while (process.state() != QProcess::NotRunning && clock.elapsed() < 10000)
+        while (process.state() != QProcess::NotRunning && clock.elapsed() < 30000)
             QTest::qWait(10);
         return process.readAllStandardOutput();
     }

@@ -5,8 +5,7 @@
 #   tests/x11/with_accessibility.sh TEST [ARGS...]
 set -e
 if [ -z "${CARTIVO_A11Y_SESSION:-}" ]; then
-    exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-        dbus-run-session -- env CARTIVO_A11Y_SESSION=1 "$0" "$@"
+    exec "$(dirname "$0")/with_xvfb.sh" dbus-run-session -- env CARTIVO_A11Y_SESSION=1 "$0" "$@"
 fi
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
     >/dev/null

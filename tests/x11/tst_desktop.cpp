@@ -1,4 +1,5 @@
 #include "window_driver.h"
+#include "x11/run_serving.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -17,22 +18,9 @@
 class TestDesktop : public QObject {
     Q_OBJECT
 
-    static QByteArray run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        if (!process.waitForStarted(5000))
-            return "not started: " + program.toUtf8();
-        QElapsedTimer clock;
-        clock.start();
-        while (process.state() != QProcess::NotRunning && clock.elapsed() < 10000)
-            QTest::qWait(10);
-        return process.readAllStandardOutput();
-    }
-
     static QByteArray paste(const char* target)
     {
-        return run("xclip", { "-o", "-selection", "clipboard", "-target", target });
+        return run_serving("xclip", { "-o", "-selection", "clipboard", "-target", target });
     }
 
     // Every wake-up of any of the process's threads, as the kernel counts them.
@@ -56,7 +44,7 @@ class TestDesktop : public QObject {
     static QString visible_window(qint64 pid)
     {
         return QString::fromUtf8(
-            run("xdotool", { "search", "--onlyvisible", "--pid", QString::number(pid) })
+            run_serving("xdotool", { "search", "--onlyvisible", "--pid", QString::number(pid) })
                 .split('\n')
                 .first());
     }
@@ -76,18 +64,18 @@ class TestDesktop : public QObject {
                     10000))
                 return false;
             // Without a window manager nothing gives the window the keyboard.
-            run("xdotool", { "windowfocus", "--sync", window });
+            run_serving("xdotool", { "windowfocus", "--sync", window });
             return true;
         }
         // Return takes "Amizade", which is highlighted at start, and Ctrl+C copies it.
         bool copyAmizade()
         {
-            run("xdotool", { "key", "--delay", "50", "Return", "ctrl+c" });
+            run_serving("xdotool", { "key", "--delay", "50", "Return", "ctrl+c" });
             return QTest::qWaitFor([] { return paste("UTF8_STRING") == amizade().toUtf8(); }, 5000);
         }
         void clickFechar()
         {
-            run("xdotool", { "mousemove", "--window", window, "546", "292", "click", "1" });
+            run_serving("xdotool", { "mousemove", "--window", window, "546", "292", "click", "1" });
         }
         // waitForFinished() says false for a process that has already ended.
         bool ended(int ms)
@@ -187,7 +175,8 @@ private slots:
         QVERIFY(openbox.waitForStarted(5000));
         QVERIFY(QTest::qWaitFor(
             [] {
-                return run("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" }).contains("window id");
+                return run_serving("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" })
+                    .contains("window id");
             },
             10000));
         {

@@ -1,5 +1,6 @@
 #include "controls/spin_button.h"
 #include "window_driver.h"
+#include "x11/run_serving.h"
 
 #include <QClipboard>
 #include <QProcess>
@@ -12,20 +13,6 @@ class TestOnX11 : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Windows> w;
-
-    // Runs a command while our event loop keeps serving the X server (and the clipboard).
-    static QByteArray run(const QString& program, const QStringList& arguments)
-    {
-        QProcess process;
-        process.start(program, arguments);
-        if (!process.waitForStarted(5000))
-            return "not started: " + program.toUtf8();
-        QElapsedTimer clock;
-        clock.start();
-        while (process.state() != QProcess::NotRunning && clock.elapsed() < 30000)
-            QTest::qWait(10);
-        return process.readAllStandardOutput();
-    }
 
     QColor pixel(QWidget* widget, QPoint at) const
     {
@@ -52,15 +39,16 @@ private slots:
         QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
         const QByteArray amizade
             = QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.").toUtf8();
-        QCOMPARE(run("xclip", { "-o", "-selection", "clipboard" }), amizade);
-        QCOMPARE(run("xclip", { "-o", "-selection", "primary" }), amizade);
+        QCOMPARE(run_serving("xclip", { "-o", "-selection", "clipboard" }), amizade);
+        QCOMPARE(run_serving("xclip", { "-o", "-selection", "primary" }), amizade);
         QCOMPARE(w->memo()->text(), message(1201));
     }
 
     void windowManagerSeesAFixedSize()
     {
         const QString id = QString::number(w->form->winId());
-        const QByteArray hints = run("xprop", { "-id", id, "WM_NORMAL_HINTS", "_NET_WM_NAME" });
+        const QByteArray hints
+            = run_serving("xprop", { "-id", id, "WM_NORMAL_HINTS", "_NET_WM_NAME" });
         QVERIFY2(hints.contains("program specified minimum size: 586 by 309"), hints);
         QVERIFY2(hints.contains("program specified maximum size: 586 by 309"), hints);
         QVERIFY2(hints.contains("_NET_WM_NAME(UTF8_STRING) = \"Cartivo\""), hints);
@@ -94,8 +82,8 @@ private slots:
         QByteArray tree, info;
         ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
             QVERIFY(QTest::qWaitForWindowExposed(shown));
-            tree = run("xwininfo", { "-root", "-tree" });
-            info = run("xwininfo", { "-id", QString::number(shown->winId()) });
+            tree = run_serving("xwininfo", { "-root", "-tree" });
+            info = run_serving("xwininfo", { "-id", QString::number(shown->winId()) });
             shown->close();
         });
         QTest::keyClick(w->outline(), Qt::Key_F1);

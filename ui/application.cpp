@@ -8,7 +8,9 @@
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    // The faces the descriptions name are not on Linux desktops; these free ones are close.
+    // The descriptions name Liberation Sans, installed with the program, so that Qt finds it
+    // without asking fontconfig for fallbacks; the old program's faces, should a description
+    // name them, are not on Linux desktops, and these free ones are close.
     for (const char* family : { "MS Sans Serif", "System" })
         QFont::insertSubstitutions(family, { "Liberation Sans", "Arial", "DejaVu Sans" });
     // Every text the user meets is Portuguese, also Qt's own menus and buttons, whatever the

@@ -15,8 +15,24 @@ Application::Application(int& argc, char** argv)
         QFont::insertSubstitutions(family, { "Liberation Sans", "Arial", "DejaVu Sans" });
     // Every text the user meets is Portuguese, also Qt's own menus and buttons, whatever the
     // desktop's language.
-    if (toolkit_texts_.load("qtbase_pt_BR", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(&toolkit_texts_);
+    installTranslator(&toolkit_texts_);
+}
+
+QString ToolkitTexts::translate(
+    const char* context, const char* source, const char* disambiguation, int n) const
+{
+    if (!read_) {
+        // Qt's own classes' names begin with Q.
+        if (!context || context[0] != 'Q' || qstrcmp(context, "QGuiApplication") == 0
+            || qstrcmp(context, "QShortcut") == 0)
+            return {};
+        std::call_once(reading_, [this] {
+            if (!file_.load("qtbase_pt_BR", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                qWarning("Cartivo: Qt's Portuguese texts are missing");
+            read_ = true;
+        });
+    }
+    return file_.translate(context, source, disambiguation, n);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

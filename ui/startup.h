@@ -3,6 +3,7 @@
 #include "caixa_sobre.h"
 #include "form_principal.h"
 
+#include <QFont>
 #include <QObject>
 
 #include <memory>
@@ -25,6 +26,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QFont desktop_font_;
     std::unique_ptr<TFormPrincipal> FormPrincipal;
     std::unique_ptr<TCaixaSobre> CaixaSobre; // a child of the main window, so it goes first
 };

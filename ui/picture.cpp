@@ -34,5 +34,7 @@ QPixmap read_picture(const QString& path)
         QImage::Format_ARGB32_Premultiplied);
     if (path.contains("@2x."))
         image.setDevicePixelRatio(2);
-    return QPixmap::fromImage(image); // a copy: the resource stays read-only
+    // A copy, as the resource is read-only; the pixels are not searched for see-through ones,
+    // since the format says already.
+    return QPixmap::fromImage(image, Qt::NoOpaqueDetection);
 }

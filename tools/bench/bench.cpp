@@ -429,8 +429,8 @@ int run(int argc, char** argv)
 {
     const Options o = parse(argc, argv);
     const std::string gesture_program = o.bin / "gesture_bench";
-    char dir_template[] = "/tmp/cartivo-bench-XXXXXX";
-    if (!mkdtemp(dir_template))
+    std::string dir_template = (fs::temp_directory_path() / "cartivo-bench-XXXXXX").string();
+    if (!mkdtemp(dir_template.data()))
         fail("no temporary folder");
     const fs::path dir = dir_template;
 

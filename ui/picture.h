@@ -9,7 +9,7 @@
 // <pixmapfunction>).
 QPixmap load_picture(const QString& path);
 
-// Reads one built-in PNG picture with the PNG reader that Qt carries. Read by name alone, a
-// picture makes Qt load every image-format plugin installed (GIF, ICO, JPEG...) to ask whether
-// it reads PNG, before it turns to its own reader.
+// Reads one built-in picture, named by its artwork ("name.png" or "name@2x.png"). The program
+// holds each one ready to draw (tools/pictures/raw_picture.cpp), so reading it is a copy: no
+// decoding, and no image-format plugin loaded to ask whether it reads the file.
 QPixmap read_picture(const QString& path);

@@ -15,6 +15,15 @@ Startup::Startup()
     for (const char* picture : { ":/pictures/icon.png", ":/pictures/icon@2x.png" })
         icon.addPixmap(read_picture(picture));
     QApplication::setWindowIcon(icon);
+    // QTextEdit lays out its empty document in the application's font while it is built, before
+    // the description gives the message area its face. With that face, the one the descriptions
+    // name, as the application's font until the first frame is out, the window loads one face
+    // instead of two; what shows no text of its own gets the desktop's font back then.
+    desktop_font_ = QGuiApplication::font();
+    QFont face("Liberation Sans");
+    face.setPixelSize(13);
+    face.setBold(true);
+    QGuiApplication::setFont(face);
     FormPrincipal = std::make_unique<TFormPrincipal>();
     FormPrincipal->installEventFilter(this);
     FormPrincipal->show();
@@ -24,6 +33,7 @@ void Startup::finish()
 {
     if (CaixaSobre)
         return;
+    QGuiApplication::setFont(desktop_font_);
     CaixaSobre = new TCaixaSobre(FormPrincipal.get());
     FormPrincipal->setCaixaSobre(CaixaSobre);
 }

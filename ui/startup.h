@@ -3,6 +3,7 @@
 #include "caixa_sobre.h"
 #include "form_principal.h"
 
+#include <QFont>
 #include <QObject>
 
 #include <memory>
@@ -27,6 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QFont desktop_font_;
     std::unique_ptr<TFormPrincipal> FormPrincipal;
     TCaixaSobre* CaixaSobre = nullptr; // a child of the main window, which owns it
 };

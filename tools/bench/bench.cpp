@@ -1,8 +1,12 @@
-// Runs the start-up probe, the bare window and the gesture program on the offscreen platform and
-// on an Xvfb server of its own, and prints one Markdown table; with --out it also writes the
-// table into that file between the two marker lines (appended when they are missing).
+// Runs the start-up probe, the three windows it is measured against (the same window from Qt's
+// stock widgets, the bare window and the bare window with one line of text) and the gesture
+// program on the offscreen platform and on an Xvfb server of its own, and prints one Markdown
+// table; with --out it also writes the table into that file between the two marker lines
+// (appended when they are missing). Each --variant adds another build of the probe to the
+// rounds, and a second table compares them.
 //
 //   bench --bin DIR [--pairs N] [--idle-seconds S] [--out FILE] [--command TEXT]
+//         [--variant NAME=PROBE]...
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +24,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -60,8 +65,10 @@ public:
             if (!env.count(entry.substr(0, entry.find('='))))
                 environment.push_back(entry);
         }
-        for (const auto& [name, value] : env)
-            environment.push_back(name + "=" + value);
+        for (const auto& [name, value] : env) {
+            if (!value.empty()) // an empty value leaves the variable out
+                environment.push_back(name + "=" + value);
+        }
         std::vector<char*> args, envp;
         for (const auto& a : argv)
             args.push_back(const_cast<char*>(a.c_str()));
@@ -77,7 +84,7 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         started_ns = now_ns();
-        const int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+        const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (error != 0)
@@ -193,16 +200,23 @@ private:
     std::string display_;
 };
 
+// Every measured program gets the same environment: no session bus (without an address, the
+// first start would launch a bus daemon that then stays), so no accessibility bus either, and a
+// runtime folder of the benchmark's own.
 struct Platform {
     std::string name; // the plugin
     std::string label;
     Xvfb* server = nullptr; // for xcb
+    std::string runtime_dir;
 
     std::map<std::string, std::string> env() const
     {
-        if (!server)
-            return { { "QT_QPA_PLATFORM", name } };
-        return { { "QT_QPA_PLATFORM", name }, { "DISPLAY", server->display() } };
+        std::map<std::string, std::string> e { { "QT_QPA_PLATFORM", name },
+            { "DBUS_SESSION_BUS_ADDRESS", "disabled:" }, { "NO_AT_BRIDGE", "1" },
+            { "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "" }, { "XDG_RUNTIME_DIR", runtime_dir } };
+        if (server)
+            e["DISPLAY"] = server->display();
+        return e;
     }
 };
 
@@ -322,6 +336,7 @@ struct Options {
     int idle_seconds = 10;
     std::string out;
     std::string command = "tools/bench/run.sh";
+    std::vector<std::pair<std::string, std::string>> variants; // other builds of the probe
 };
 
 Options parse(int argc, char** argv)
@@ -339,11 +354,15 @@ Options parse(int argc, char** argv)
             o.out = value;
         else if (name == "--command")
             o.command = value;
+        else if (name == "--variant" && value.find('=') != std::string::npos)
+            o.variants.emplace_back(value.substr(0, value.find('=')),
+                fs::absolute(value.substr(value.find('=') + 1)).string());
         else
             fail("unknown option " + name);
     }
     if (o.bin.empty())
-        fail("usage: bench --bin DIR [--pairs N] [--idle-seconds S] [--out FILE] [--command TEXT]");
+        fail("usage: bench --bin DIR [--pairs N] [--idle-seconds S] [--out FILE] [--command TEXT]"
+             " [--variant NAME=PROBE]...");
     return o;
 }
 
@@ -362,71 +381,165 @@ void write_between_markers(const std::string& file, const std::string& table)
     std::ofstream(file) << text;
 }
 
+// Instructions from the process's start to its first frame, as callgrind counts them (they
+// repeat to within 0.1 %): the part it writes when the first frame is about to be reported.
+double instructions(const std::string& program, const Platform& platform, const fs::path& dir)
+{
+    const fs::path out = dir / "callgrind.out";
+    {
+        Child child({ "valgrind", "--tool=callgrind", "-q", "--dump-before=FirstFrame::painted*",
+                        "--callgrind-out-file=" + out.string(), program },
+            platform.env());
+        while (child.line(300000)) { }
+        child.wait();
+    }
+    double count = -1;
+    std::ifstream part(out.string() + ".1");
+    for (std::string l; std::getline(part, l);) {
+        if (l.rfind("summary:", 0) == 0)
+            count = std::stod(l.substr(8));
+    }
+    fs::remove(out.string() + ".1");
+    fs::remove(out);
+    if (count < 0)
+        fail("callgrind counted nothing for " + program + " on " + platform.label);
+    return count;
+}
+
+struct Program {
+    Program(std::string name, std::string file)
+        : label(std::move(name))
+        , path(std::move(file))
+    {
+    }
+
+    std::string label;
+    std::string path;
+    std::vector<double> ms, mib, ratio; // ratio: to the stock window in the same round
+    double instructions = 0;
+    long long idle = -1;
+};
+
+std::string met(bool ok)
+{
+    return ok ? "met" : "**not met**";
+}
+
 int run(int argc, char** argv)
 {
     const Options o = parse(argc, argv);
-    const std::string probe = o.bin / "cartivo_probe";
-    const std::string bare = o.bin / "bare_window";
-    const std::string text_floor = o.bin / "bare_text";
     const std::string gesture_program = o.bin / "gesture_bench";
+    std::string dir_template = (fs::temp_directory_path() / "cartivo-bench-XXXXXX").string();
+    if (!mkdtemp(dir_template.data()))
+        fail("no temporary folder");
+    const fs::path dir = dir_template;
 
     Xvfb xvfb;
     const std::vector<Platform> platforms {
-        { "offscreen", "offscreen", nullptr },
-        { "xcb", "Xvfb", &xvfb },
+        { "offscreen", "offscreen", nullptr, dir.string() },
+        { "xcb", "Xvfb", &xvfb, dir.string() },
     };
 
-    std::ostringstream table;
     std::string qt;
-    std::ostringstream rows;
+    std::ostringstream rows, variant_rows;
     for (const Platform& platform : platforms) {
+        // cartivo, then the three it is measured against, then other builds of the probe.
+        std::vector<Program> programs { { "cartivo", o.bin / "cartivo_probe" },
+            { "stock window", o.bin / "stock_window" }, { "bare window", o.bin / "bare_window" },
+            { "bare window with text", o.bin / "bare_text" } };
+        for (const auto& [name, path] : o.variants)
+            programs.push_back({ name, path });
+        const std::size_t n = programs.size();
+        enum { app, stock, bare, text };
+
         std::fprintf(stderr, "%s: first frame, %d rounds\n", platform.label.c_str(), o.pairs);
         for (int i = 0; i < 2; ++i) { // disk caches and fontconfig's cache warm
-            first_frame(bare, platform);
-            first_frame(text_floor, platform);
-            first_frame(probe, platform);
+            for (const Program& p : programs)
+                first_frame(p.path, platform);
         }
-        // Each round runs the three once, in an order that rotates so that a drift of the
+        // Each round runs every program once, in an order that rotates so that a drift of the
         // machine hits them alike.
-        const std::string programs[3] = { probe, bare, text_floor };
-        std::vector<double> ms[3], mib[3], ratios, text_ratios;
         std::string plugin;
         for (int round = 0; round < o.pairs; ++round) {
-            FrameRun run[3] {};
-            for (int k = 0; k < 3; ++k) {
-                const int which = (round + k) % 3;
-                run[which] = first_frame(programs[which], platform);
+            std::vector<FrameRun> run(n);
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t which = (std::size_t(round) + k) % n;
+                run[which] = first_frame(programs[which].path, platform);
             }
-            for (int which = 0; which < 3; ++which) {
-                ms[which].push_back(run[which].ms);
-                mib[which].push_back(run[which].mib);
+            for (std::size_t which = 0; which < n; ++which) {
+                programs[which].ms.push_back(run[which].ms);
+                programs[which].mib.push_back(run[which].mib);
+                programs[which].ratio.push_back(run[which].ms / run[stock].ms);
             }
-            ratios.push_back(run[0].ms / run[1].ms);
-            text_ratios.push_back(run[0].ms / run[2].ms);
-            qt = run[0].qt;
-            plugin = run[0].plugin;
+            qt = run[app].qt;
+            plugin = run[app].plugin;
         }
+        std::fprintf(stderr, "%s: instructions\n", platform.label.c_str());
+        for (Program& p : programs)
+            p.instructions = instructions(p.path, platform, dir);
         std::fprintf(stderr, "%s: idle, %d s each\n", platform.label.c_str(), o.idle_seconds);
-        const long long app_idle = idle_wakeups(probe, platform, o.idle_seconds);
-        const long long bare_idle = idle_wakeups(bare, platform, o.idle_seconds);
+        for (std::size_t which = 0; which <= text; ++which)
+            programs[which].idle = idle_wakeups(programs[which].path, platform, o.idle_seconds);
         std::fprintf(stderr, "%s: gestures\n", platform.label.c_str());
         const auto latency = gestures(gesture_program, platform);
 
-        const double ratio = median(ms[0]) / median(ms[1]);
-        const double extra = median(mib[0]) - median(mib[1]);
         const std::string p = plugin == platform.label ? "`" + plugin + "`"
                                                        : platform.label + " (`" + plugin + "`)";
-        rows << "| " << p << " | first frame, median ms | " << fixed(median(ms[0]), 1) << " | "
-             << fixed(median(ms[1]), 1) << " | ratio of medians " << fixed(ratio, 2)
-             << ", median of round ratios " << fixed(median(ratios), 2) << " | ≤ 1.10 "
-             << (ratio <= 1.10 ? "met" : "**not met**") << " | " << fixed(median(ms[2]), 1) << " | "
-             << fixed(median(ms[0]) / median(ms[2]), 2) << " (rounds "
-             << fixed(median(text_ratios), 2) << ") |\n";
-        rows << "| " << p << " | peak RSS to the end of start-up, median MiB | "
-             << fixed(median(mib[0]), 1) << " | " << fixed(median(mib[1]), 1) << " | +"
-             << fixed(extra, 1) << " MiB | ≤ +3 MiB " << (extra <= 3 ? "met" : "**not met**")
-             << " | " << fixed(median(mib[2]), 1) << " | +"
-             << fixed(median(mib[0]) - median(mib[2]), 1) << " MiB |\n";
+        const Program& a = programs[app];
+        const auto row = [&](const std::string& measure, auto cell, const std::string& target) {
+            rows << "| " << p << " | " << measure;
+            for (std::size_t which = app; which <= text; ++which)
+                rows << " | " << cell(programs[which]);
+            rows << " | " << target << " |\n";
+        };
+        // The time of cartivo against each: the median of the round-by-round ratios, then the
+        // ratio of the medians.
+        std::vector<double> against[4];
+        for (int round = 0; round < o.pairs; ++round) {
+            for (std::size_t which = stock; which <= text; ++which)
+                against[which].push_back(a.ms[round] / programs[which].ms[round]);
+        }
+        const double time_ratio = median(against[stock]);
+        const double count_ratio = a.instructions / programs[stock].instructions;
+        const double text_count_ratio = a.instructions / programs[text].instructions;
+        const double memory_extra = median(a.mib) - median(programs[stock].mib);
+        row(
+            "first frame, median ms", [](const Program& q) { return fixed(median(q.ms), 1); }, "");
+        row(
+            "first frame, cartivo against it: median of round ratios (ratio of medians)",
+            [&](const Program& q) {
+                if (&q == &a)
+                    return std::string();
+                const auto which = std::size_t(&q - programs.data());
+                return fixed(median(against[which]), 2) + " ("
+                    + fixed(median(a.ms) / median(q.ms), 2) + ")";
+            },
+            "≤ 0.90 × stock window " + met(time_ratio <= 0.90));
+        row(
+            "instructions to the first frame, M",
+            [](const Program& q) { return fixed(q.instructions / 1e6, 1); }, "");
+        row(
+            "instructions, cartivo against it",
+            [&](const Program& q) {
+                return &q == &a ? std::string() : fixed(a.instructions / q.instructions, 3);
+            },
+            "≤ 0.90 × stock window " + met(count_ratio <= 0.90)
+                + "; ≤ 1.15 × bare window with text " + met(text_count_ratio <= 1.15));
+        row(
+            "peak RSS to the end of start-up, median MiB",
+            [](const Program& q) { return fixed(median(q.mib), 1); }, "");
+        row(
+            "peak RSS, cartivo − it, MiB",
+            [&](const Program& q) {
+                if (&q == &a)
+                    return std::string();
+                const double d = median(a.mib) - median(q.mib);
+                return (d >= 0 ? "+" : "") + fixed(d, 1);
+            },
+            "≤ stock window " + met(memory_extra <= 0));
+        row(
+            "idle wake-ups in " + std::to_string(o.idle_seconds) + " s",
+            [](const Program& q) { return std::to_string(q.idle); }, "0 " + met(a.idle == 0));
         std::vector<double> all;
         std::ostringstream counts;
         for (const auto& [kind, values] : latency) {
@@ -434,26 +547,43 @@ int run(int argc, char** argv)
             counts << (counts.tellp() ? ", " : "") << values.size() << " " << kind;
             rows << "| " << p << " | gesture `" << kind << "`, µs p50 / p99 / max | "
                  << fixed(percentile(values, 50), 0) << " / " << fixed(percentile(values, 99), 0)
-                 << " / " << fixed(percentile(values, 100), 0) << " | | | | | |\n";
+                 << " / " << fixed(percentile(values, 100), 0) << " | | | | |\n";
         }
         const double p99 = percentile(all, 99);
         rows << "| " << p << " | all gestures (" << counts.str() << "), µs p50 / p99 / max | "
              << fixed(percentile(all, 50), 0) << " / " << fixed(p99, 0) << " / "
-             << fixed(percentile(all, 100), 0) << " | | | p99 < 1000 µs "
-             << (p99 < 1000 ? "met" : "**not met**") << " | | |\n";
-        rows << "| " << p << " | idle wake-ups in " << o.idle_seconds << " s | " << app_idle
-             << " | " << bare_idle << " | | 0 " << (app_idle == 0 ? "met" : "**not met**")
-             << " | | |\n";
+             << fixed(percentile(all, 100), 0) << " | | | | p99 < 1000 µs " << met(p99 < 1000)
+             << " |\n";
+
+        for (std::size_t which = 0; which < n; ++which) {
+            if (which != app && which < programs.size() - o.variants.size())
+                continue;
+            const Program& q = programs[which];
+            variant_rows << "| " << p << " | " << q.label << " | " << fixed(median(q.ms), 1)
+                         << " | " << fixed(median(q.ratio), 3) << " | "
+                         << fixed(q.instructions / 1e6, 2) << " | "
+                         << fixed(q.instructions / programs[stock].instructions, 3) << " | "
+                         << fixed(q.instructions / programs[text].instructions, 3) << " | "
+                         << fixed(median(q.mib), 2) << " |\n";
+        }
     }
+    fs::remove_all(dir);
 
     const unsigned cores = std::thread::hardware_concurrency();
+    std::ostringstream table;
     table << "Machine: " << cpu_model() << ", " << cores << " cores; Qt " << qt << ".\n"
           << "Command: `" << o.command << "` (" << o.pairs << " interleaved rounds per platform"
           << ", idle " << o.idle_seconds << " s).\n\n"
-          << "| platform | measure | cartivo | bare window | cartivo against bare | target "
-             "| bare window with one line of text | cartivo against it |\n"
-          << "|---|---|---|---|---|---|---|---|\n"
+          << "| platform | measure | cartivo | stock window | bare window "
+             "| bare window with text | target |\n"
+          << "|---|---|---|---|---|---|---|\n"
           << rows.str();
+    if (!o.variants.empty())
+        table << "\n| platform | build | first frame, median ms | against the stock window, "
+                 "median of round ratios | instructions to the first frame, M | against the "
+                 "stock window | against the bare window with text | peak RSS, median MiB |\n"
+              << "|---|---|---|---|---|---|---|---|\n"
+              << variant_rows.str();
     std::fputs(table.str().c_str(), stdout);
     if (!o.out.empty())
         write_between_markers(o.out, table.str());

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTranslator>
 
-#include <functional>
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 // Qt's own texts in Portuguese (menus, buttons, scroll bars), from Qt's translation file, which

@@ -2,9 +2,8 @@
 
 #include "guard.h"
 #include "picture.h"
-#include "window_frame.h"
 #include "ui_caixa_sobre.h"
-
+#include "window_frame.h"
 
 TCaixaSobre::TCaixaSobre(QWidget* parent)
     : QDialog(parent)

@@ -203,7 +203,10 @@ private slots:
     }
 
 private:
-    static bool near(QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; }
+    static bool near(QPoint a, QPoint b)
+    {
+        return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1;
+    }
     static QString rect_text(const QRect& r)
     {
         return QString("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());

@@ -1,8 +1,8 @@
 #pragma once
 
 // Windows-1252, the code page of the core's texts: Latin-1 but for 0x80-0x9F, so one table of
-// 32 entries holds all that differs. The build's catalogue compiler encodes with it and the
-// window decodes with it.
+// 32 entries holds all that differs. The build's catalogue compiler and the subject list's
+// separator are encoded with it, and the window decodes the core's texts with it.
 
 #include <optional>
 
@@ -28,7 +28,7 @@ constexpr std::optional<unsigned char> to_windows_1252(char32_t c)
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<unsigned char>(c);
     for (int i = 0; i < 32; ++i) {
-        if (windows_1252_high[i] != 0 && windows_1252_high[i] == c)
+        if (windows_1252_high[i] == c)
             return static_cast<unsigned char>(0x80 + i);
     }
     return std::nullopt;

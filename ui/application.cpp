@@ -3,7 +3,6 @@
 #include "accessibility.h"
 #include "controls/presses.h"
 
-#include <QFont>
 #include <QLibraryInfo>
 
 #include <exception>
@@ -34,11 +33,6 @@ Application* application()
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
-    // The descriptions name Liberation Sans, installed with the program, so that Qt finds it
-    // without asking fontconfig for fallbacks; the old program's faces, should a description
-    // name them, are not on Linux desktops, and these free ones are close.
-    for (const char* family : { "MS Sans Serif", "System" })
-        QFont::insertSubstitutions(family, { "Liberation Sans", "Arial", "DejaVu Sans" });
     // Every text the user meets is Portuguese, also Qt's own menus and buttons, whatever the
     // desktop's language.
     installTranslator(&toolkit_texts_);

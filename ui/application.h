@@ -23,9 +23,8 @@ private:
     mutable std::atomic<bool> read_ = false;
 };
 
-// The application object: the faces the window descriptions ask for, the toolkit's own texts in
-// Portuguese, the screen readers' view of our controls, the end of presses lost to a menu or a
-// modal window, and the exception event.
+// The application object: the toolkit's own texts in Portuguese, the screen readers' view of our
+// controls, the end of presses lost to a menu or a modal window, and the exception event.
 class Application : public QApplication {
     Q_OBJECT
 

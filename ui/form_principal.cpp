@@ -26,8 +26,6 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
     announcer_ = new Announcer(this);
-    copy_note_ = new Note(this);
-    copy_note_->setFont(ui->StatusLine->font());
     setFixedSize(size()); // as its description gives it
     ui->Outline1->setLines(cartivo::SubjectTree());
     ui->Outline1->setFocus();
@@ -129,7 +127,17 @@ void TFormPrincipal::PanelCopiaClick()
     ui->Memo1->selectAll();
     ui->Memo1->copyToClipboard();
     if (!ui->Memo1->text().isEmpty())
-        copy_note_->showAbove(ui->PanelCopia, "Mensagem copiada");
+        copy_note().showAbove(ui->PanelCopia, "Mensagem copiada");
+}
+
+// Made for the first copy, not with the window.
+Note& TFormPrincipal::copy_note()
+{
+    if (!copy_note_) {
+        copy_note_ = new Note(this);
+        copy_note_->setFont(ui->StatusLine->font());
+    }
+    return *copy_note_;
 }
 
 void TFormPrincipal::Panel5MouseDown()

@@ -62,6 +62,7 @@ public slots:
 private:
     void show_text(const std::string& windows_1252);
     void restore_menu_button();
+    Note& copy_note();
 
     std::unique_ptr<Ui::TFormPrincipal> ui;
     TCaixaSobre* CaixaSobre = nullptr;

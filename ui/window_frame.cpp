@@ -13,15 +13,27 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr Qt::WindowStates larger_states = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-bool on_wayland()
+// The atoms the frame-extents request speaks in, asked of the server once, all in one go.
+struct FrameAtoms {
+    xcb_atom_t wm_check, supported, request, extents;
+};
+
+const FrameAtoms& frame_atoms(xcb_connection_t* c)
 {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    static const FrameAtoms atoms = [c] {
+        const std::vector<xcb_atom_t> a = x11::atoms(c,
+            { "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                "_NET_FRAME_EXTENTS" });
+        return FrameAtoms { a[0], a[1], a[2], a[3] };
+    }();
+    return atoms;
 }
 
 // The frame the window manager will put around `window`, asked before the window is mapped
@@ -32,12 +44,11 @@ std::optional<QMargins> frame_extents(QWidget* window)
     if (!c)
         return {};
     const xcb_window_t root = x11::root(c);
-    if (x11::property(c, root, x11::atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).empty())
+    const FrameAtoms& atom = frame_atoms(c);
+    if (x11::property(c, root, atom.wm_check, XCB_ATOM_WINDOW).empty())
         return {};
-    const xcb_atom_t request = x11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-    const std::vector<uint32_t> features
-        = x11::property(c, root, x11::atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    if (std::find(features.begin(), features.end(), request) == features.end())
+    const std::vector<uint32_t> features = x11::property(c, root, atom.supported, XCB_ATOM_ATOM);
+    if (std::find(features.begin(), features.end(), atom.request) == features.end())
         return {};
 
     const auto id = xcb_window_t(window->winId());
@@ -45,17 +56,16 @@ std::optional<QMargins> frame_extents(QWidget* window)
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = request;
+    message.type = atom.request;
     xcb_send_event(c, false, root,
         XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
         reinterpret_cast<const char*>(&message));
     xcb_flush(c);
     // The answer is a property on the window; Qt reads the connection's events, so it is
     // looked for rather than waited for.
-    const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     do {
-        const std::vector<uint32_t> e = x11::property(c, id, extents, XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> e = x11::property(c, id, atom.extents, XCB_ATOM_CARDINAL);
         if (e.size() == 4)
             return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
         QThread::msleep(1);
@@ -88,6 +98,7 @@ public:
     explicit DialogFrame(QWidget* window)
         : QObject(window)
         , window_(window)
+        , on_wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
     {
         window->installEventFilter(this);
     }
@@ -97,17 +108,20 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Show:
+            // A window's frame stays as the window manager first told it.
             if (!event->spontaneous()) {
-                if (const std::optional<QMargins> frame = frame_extents(window_))
-                    centre(window_, frame);
+                if (!frame_)
+                    frame_ = frame_extents(window_);
+                if (frame_)
+                    centre(window_, frame_);
             }
             break;
         case QEvent::PlatformSurface:
-            if (on_wayland() && window_->windowHandle())
+            if (on_wayland_ && window_->windowHandle())
                 window_->windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
             break;
         case QEvent::Resize:
-            if (on_wayland() && !(window_->windowState() & larger_states)
+            if (on_wayland_ && !(window_->windowState() & larger_states)
                 && window_->size() != window_->maximumSize())
                 window_->resize(window_->maximumSize());
             break;
@@ -132,6 +146,8 @@ protected:
 
 private:
     QWidget* window_;
+    const bool on_wayland_;
+    std::optional<QMargins> frame_;
     bool restore_after_paint_ = false;
 };
 

@@ -17,13 +17,14 @@ class TestFormPrincipal : public QObject {
     std::unique_ptr<Windows> w;
 
     SpinButton* spin() const { return w->spin(); }
+    // The copy's note, made by the first copy; none before.
     QLabel* copy_note() const
     {
         for (QLabel* label : w->form->findChildren<QLabel*>()) {
             if (label->metaObject()->className() == QByteArray("Note"))
                 return label;
         }
-        qFatal("no copy note");
+        return nullptr;
     }
     void next() const { click_half(spin(), SpinButton::Lower); }
 
@@ -363,7 +364,7 @@ private slots:
         QGuiApplication::clipboard()->setText("antes");
         QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("antes"));
-        QVERIFY(!copy_note()->isVisible()); // and nothing says that it did
+        QVERIFY(!copy_note() || !copy_note()->isVisible()); // and nothing says that it did
     }
 
     // Every copy says so for a moment above "Copiar", whichever way it was asked for, without
@@ -390,7 +391,7 @@ private slots:
             QVERIFY(w->chooseFromMenuButton({ Qt::Key_C }));
         QCOMPARE(QGuiApplication::clipboard()->text(), message(1201));
         QLabel* note = copy_note();
-        QVERIFY(note->isVisible());
+        QVERIFY(note && note->isVisible());
         QCOMPARE(note->text(), QString("Mensagem copiada"));
         QCOMPARE(note->focusPolicy(), Qt::NoFocus);
         QCOMPARE(QApplication::focusWidget(), focus);

@@ -33,7 +33,7 @@ QColor resolve(Color color, const QPalette& palette)
     return {};
 }
 
-bool is_system(Color color)
+static bool is_system(Color color)
 {
     return color == clBtnFace || color == clHighlight || color == clHighlightText
         || color == clWindowText;

@@ -33,7 +33,6 @@ enum Bevel { bvNone, bvLowered, bvRaised };
 Q_ENUM_NS(Bevel)
 
 QColor resolve(Color color, const QPalette& palette);
-bool is_system(Color color);
 
 // WCAG contrast ratio of two colours, 1 to 21.
 double contrast(const QColor& a, const QColor& b);

@@ -1,4 +1,4 @@
-#include "note.h"
+#include "controls/note.h"
 
 Note::Note(QWidget* parent)
     : QLabel(parent)

@@ -14,8 +14,7 @@ public:
 
     void showAbove(const QWidget* control, const QString& text);
 
-    static constexpr int shown_ms = 2000;
-
 private:
+    static constexpr int shown_ms = 2000;
     QTimer timer_;
 };

@@ -486,7 +486,7 @@ void Outline::mouseDoubleClickEvent(QMouseEvent* event)
     // When the first click of the pair did not pick this row (it landed elsewhere, or only
     // closed a menu), the double click picks it.
     if (node != picked_) {
-        setSelectedItem(node);
+        moveHighlight(node);
         emitClick();
     }
     if (tree_.nodes()[node].has_children()) {

@@ -1,6 +1,6 @@
-#include "outline_accessible.h"
+#include "controls/outline_accessible.h"
 
-#include "outline.h"
+#include "controls/outline.h"
 
 #include <QAccessibleWidget>
 #include <QItemSelectionModel>
@@ -111,13 +111,13 @@ private:
 };
 
 // The list: the rows it shows, top down, as its children and as the rows of a one-column table.
-class SubjectTree : public QAccessibleWidget, public QAccessibleTableInterface {
+class SubjectListAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit SubjectTree(Outline* outline)
+    explicit SubjectListAccessible(Outline* outline)
         : QAccessibleWidget(outline, QAccessible::Tree)
     {
     }
-    ~SubjectTree() override { forgetRows(); }
+    ~SubjectListAccessible() override { forgetRows(); }
 
     Outline* outline() const { return static_cast<Outline*>(widget()); }
 
@@ -249,7 +249,7 @@ void send(Outline& outline, const QModelIndex& index, QAccessible::Event type)
 {
     if (!index.isValid())
         return;
-    auto* tree = dynamic_cast<SubjectTree*>(accessible_of(&outline));
+    auto* tree = dynamic_cast<SubjectListAccessible*>(accessible_of(&outline));
     if (!tree)
         return;
     if (SubjectRow* row = tree->row(Outline::nodeOf(index))) {
@@ -264,7 +264,7 @@ namespace outline_accessible {
 
 QAccessibleInterface* create(Outline* outline)
 {
-    return new SubjectTree(outline);
+    return new SubjectListAccessible(outline);
 }
 
 // As the tree view sends them: the row that took the highlight, then the one that lost it.

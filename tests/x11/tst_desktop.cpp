@@ -96,13 +96,24 @@ class TestDesktop : public QObject {
         }
     };
 
+    // Under the sanitizers the leak check the program makes as it ends takes part of that time
+    // (180 ms on an idle machine), which a loaded one stretches.
+#ifdef CARTIVO_SANITIZED
+    static constexpr int ends_within_ms = 5000;
+#else
+    static constexpr int ends_within_ms = 1000;
+#endif
+
     static QString amizade()
     {
         return QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.");
     }
 
 private slots:
-    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("xcb")); }
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+    }
 
     // The copy stays after "Fechar": the window goes at once, the program stays without a window
     // or a wake-up until another program copies, and then ends within a second.
@@ -122,7 +133,7 @@ private slots:
         QCOMPARE(context_switches(cartivo.process.processId()), before);
 
         QGuiApplication::clipboard()->setText("outra");
-        QVERIFY(cartivo.ended(1000));
+        QVERIFY(cartivo.ended(ends_within_ms));
         QCOMPARE(cartivo.process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(cartivo.process.exitCode(), 0);
         QCOMPARE(paste("UTF8_STRING"), QByteArray("outra"));

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -20,13 +21,20 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+// An X server whose last client leaves resets itself, and a connection made during the reset
+// fails: the one that found the server open is held until Qt has its own.
+xcb_connection_t* held = nullptr;
+
 bool x11_opens(const std::string& display)
 {
     xcb_connection_t* connection
         = xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr);
-    const bool opened = !xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    return opened;
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    held = connection;
+    return true;
 }
 
 // As libwayland finds the compositor: WAYLAND_DISPLAY (wayland-0 if unset) in XDG_RUNTIME_DIR.
@@ -92,4 +100,10 @@ std::string displays_that_fail(int argc, char** argv)
         failed += (failed.empty() ? "" : " nem ") + name;
     }
     return failed;
+}
+
+void end_display_check()
+{
+    if (held)
+        xcb_disconnect(std::exchange(held, nullptr));
 }

@@ -13,6 +13,7 @@ int main(int argc, char** argv)
         return 1;
     }
     Application application(argc, argv);
+    end_display_check();
     int status = 0;
     {
         Startup startup;

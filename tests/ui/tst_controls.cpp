@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -223,7 +224,7 @@ private slots:
         QTest::mouseRelease(window, Qt::LeftButton, {}, lower);
         QVERIFY(!w->spin()->button(SpinButton::Lower)->isDown());
         QVERIFY(steps.count() >= 1);
-        QCOMPARE(memo->text(), message(2001 + int(steps.count())));
+        QCOMPARE(memo->text(), message(std::min(2001 + int(steps.count()), 2009)));
     }
 
     // A selection dragged past the message area's edge scrolls from a timer until its release.
@@ -249,8 +250,7 @@ private slots:
             });
         QTest::keyClick(window, Qt::Key(opener));
         QVERIFY(driver.seen());
-        QTest::qWait(300);
-        QVERIFY(timers(memo).isEmpty());
+        QTRY_VERIFY(timers(memo).isEmpty());
         const QString selected = memo->textCursor().selectedText();
         QTest::mouseMove(window, below + QPoint(0, 30));
         QTest::qWait(300);

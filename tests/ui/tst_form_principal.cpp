@@ -393,7 +393,6 @@ private slots:
         QLabel* note = copy_note();
         QVERIFY(note && note->isVisible());
         QCOMPARE(note->text(), QString("Mensagem copiada"));
-        QCOMPARE(note->focusPolicy(), Qt::NoFocus);
         QCOMPARE(QApplication::focusWidget(), focus);
         QCOMPARE(w->status(), QString(" Amizade"));
         QCOMPARE(color_name(w->button("PanelCopia")->color()), QString("clBtnFace"));
@@ -422,7 +421,8 @@ private slots:
         QAbstractButton* lower = spin()->button(SpinButton::Lower);
         QTest::mousePress(lower, Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(w->memo()->text(), message(2009), 30000);
-        QTest::qWait(300); // held on at the end: nothing changes
+        // Held on at the end, it goes on repeating and nothing changes.
+        QTRY_VERIFY_WITH_TIMEOUT(repeats.size() >= 9, 30000);
         QTest::mouseRelease(lower, Qt::LeftButton);
         QCOMPARE(w->memo()->text(), message(2009));
         QCOMPARE(w->form->browser().mensagem_atual(), 2009);

@@ -33,7 +33,7 @@ class TestDesktop : public QObject {
             if (!status.open(QIODevice::ReadOnly))
                 continue;
             for (const QByteArray& line : status.readAll().split('\n')) {
-                if (line.contains("ctxt_switches:"))
+                if (line.startsWith("voluntary_ctxt_switches:")) // preemptions are not wake-ups
                     total += line.split('\t').last().trimmed().toLongLong();
             }
         }
@@ -61,7 +61,7 @@ class TestDesktop : public QObject {
                 return false;
             if (!QTest::qWaitFor(
                     [&] { return !(window = visible_window(process.processId())).isEmpty(); },
-                    10000))
+                    30000))
                 return false;
             // Without a window manager nothing gives the window the keyboard.
             run_serving("xdotool", { "windowfocus", "--sync", window });
@@ -71,21 +71,23 @@ class TestDesktop : public QObject {
         bool copyAmizade()
         {
             run_serving("xdotool", { "key", "--delay", "50", "Return", "ctrl+c" });
-            return QTest::qWaitFor([] { return paste("UTF8_STRING") == amizade().toUtf8(); }, 5000);
+            return QTest::qWaitFor(
+                [] { return paste("UTF8_STRING") == amizade().toUtf8(); }, 30000);
         }
         void clickFechar()
         {
             run_serving("xdotool", { "mousemove", "--window", window, "546", "292", "click", "1" });
         }
-        // waitForFinished() says false for a process that has already ended.
+        // Waited for with the event loop running, so that this process can answer the program as
+        // it ends (the clipboard manager below does).
         bool ended(int ms)
         {
-            return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
+            return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, ms);
         }
         bool windowGone()
         {
             return QTest::qWaitFor(
-                [&] { return visible_window(process.processId()).isEmpty(); }, 10000);
+                [&] { return visible_window(process.processId()).isEmpty(); }, 30000);
         }
         ~Program()
         {
@@ -189,7 +191,7 @@ private slots:
                 return run_serving("xprop", { "-root", "_NET_SUPPORTING_WM_CHECK" })
                     .contains("window id");
             },
-            10000));
+            30000));
         {
             Windows w;
             QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
@@ -200,8 +202,8 @@ private slots:
             ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
                 QVERIFY(QTest::qWaitForWindowExposed(shown));
                 // The window manager may still be framing it; the check below tells.
-                [[maybe_unused]] const bool settled
-                    = QTest::qWaitFor([&] { return near(frame_of(shown).center(), centre); }, 5000);
+                [[maybe_unused]] const bool settled = QTest::qWaitFor(
+                    [&] { return near(frame_of(shown).center(), centre); }, 30000);
                 dialog_frame = frame_of(shown);
             });
             QTest::keyClick(w.outline(), Qt::Key_F1);

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Runs a command on this project inside a Debian root of another release, made with mmdebstrap
+# from the package archive this machine already uses, and kept between runs.
+#   tools/in_debian.sh SUITE COMMAND [ARGS...]     e.g. tools/in_debian.sh trixie ./build.sh test system
+# The root lives in ${CARTIVO_ROOTS:-/var/cache/cartivo}/debian-SUITE; its package lists are
+# brought up to date (apt-get update and dist-upgrade) when they are a day old. Delete the folder
+# to start afresh. The working tree (without build folders and .git) is copied to /src/NAME in the
+# root, where NAME is this clone's, so build folders there are reused by the next run. The command
+# runs with the root's own /proc in a PID namespace of its own and the machine's /tmp, /dev and
+# /sys, so X servers started inside and outside never take the same display.
+# Exit status: the command's; 77 when this machine cannot make the root (not root, not Debian),
+# with one line saying why.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ $# -lt 2 ]; then
+    echo "usage: $0 SUITE COMMAND [ARGS...]" >&2
+    exit 2
+fi
+suite=$1
+shift
+
+skip() {
+    echo "skipped Debian $suite: $*"
+    exit 77
+}
+[ "$(id -u)" -eq 0 ] || skip "making a Debian root needs root"
+command -v apt-get >/dev/null && [ -r /etc/debian_version ] || skip "this machine is not Debian-based"
+
+# The archive and its security updates as this machine's own apt sources give them.
+host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+targets=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' | sort -u)
+archive=$(awk -v s="$host" '$2 == s { print $1; exit }' <<<"$targets")
+security=$(awk -v s="$host-security" '$2 == s { print $1; exit }' <<<"$targets")
+[ -n "$archive" ] || skip "no Debian archive for $host in this machine's apt sources"
+
+roots=${CARTIVO_ROOTS:-/var/cache/cartivo}
+root=$roots/debian-$suite
+mkdir -p "$roots"
+tools/install_packages.sh mmdebstrap util-linux
+
+sources=$(mktemp)
+trap 'rm -f "$sources"' EXIT
+echo "deb $archive $suite main" >"$sources"
+if [ "$suite" != unstable ] && [ "$suite" != sid ]; then
+    echo "deb $archive $suite-updates main" >>"$sources"
+    [ -n "$security" ] && echo "deb $security $suite-security main" >>"$sources"
+fi
+
+# One run at a time makes or refreshes the root; runs side by side share it afterwards.
+exec 9>"$root.lock"
+flock 9
+if ! [ -x "$root/usr/bin/apt-get" ]; then
+    echo "Making a Debian $suite root in $root"
+    rm -rf "$root" "$root.new"
+    mmdebstrap --quiet --variant=minbase --include=ca-certificates "$suite" "$root.new" "$sources"
+    mv "$root.new" "$root"
+elif [ -z "$(find "$root/var/lib/apt/lists" -maxdepth 1 -name '*_Packages' -mmin -1440)" ]; then
+    echo "Refreshing the Debian $suite root's packages"
+    cp "$sources" "$root/etc/apt/sources.list"
+    chroot "$root" apt-get update -qq
+    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get dist-upgrade -y -qq </dev/null
+fi
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+
+# This clone's copy of the tree, by the clone's name and where it is.
+name=$(basename "$PWD")-$(pwd -P | md5sum | cut -c1-8)
+mkdir -p "$root/src/$name"
+tar --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./cartivo_*' -cf - . |
+    tar -C "$root/src/$name" -xf -
+# Files deleted from the tree go from the copy too, so that the copy builds what the tree has.
+listed() {
+    find . -path ./.git -prune -o -path ./build -prune -o -path './build-*' -prune \
+        -o -path './cartivo_*' -prune -o -type f -print | sort
+}
+(cd "$root/src/$name" && listed) >"$sources.copy"
+listed >"$sources.tree"
+comm -23 "$sources.copy" "$sources.tree" | (cd "$root/src/$name" && xargs -r rm -f)
+rm -f "$sources.copy" "$sources.tree"
+flock -u 9
+
+# A mount namespace of its own, so that nothing stays mounted when the command ends, however it
+# ends; and a PID namespace, so that the tests' process checks see only this root's processes.
+exec unshare --mount --pid --fork --propagation private sh -c '
+    root=$1 dir=$2
+    shift 2
+    mount -t proc proc "$root/proc"
+    mount --rbind /sys "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount --bind /tmp "$root/tmp"
+    exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+        ${CI:+CI=$CI} ${LANG:+LANG=$LANG} ${CARTIVO_SUMMARY:+CARTIVO_SUMMARY=$CARTIVO_SUMMARY} sh -c "cd \"\$0\" && exec \"\$@\"" "$dir" "$@"
+' sh "$root" "/src/$name" "$@"

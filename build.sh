@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # Sets up a Debian or Ubuntu machine for Cartivo, builds it, then starts it or runs its tests.
-#   ./build.sh run     install what is missing, build, start the program
-#   ./build.sh test    install what is missing (test tools too), build, run every test, then
-#                      build and run them again with the sanitizers
+#   ./build.sh run     install what the program needs, build the program alone, start it
+#   ./build.sh test    install what is missing (test tools too), build, run every test on this
+#                      system (ctest, valgrind, then again with the sanitizers), then the same in
+#                      a Debian 13 root (needs root); one summary at the end
+#   ./build.sh test system
+#                      only the stages on this system
+#   ./build.sh test trixie|unstable
+#                      only the stages inside a Debian root of that release (tools/in_debian.sh)
 #   ./build.sh package install what is missing, build with Debian's hardening flags and make
 #                      the Debian package cartivo_VERSION_ARCH.deb here
 #   ./build.sh soak [COUNT]
@@ -11,21 +16,32 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+usage() {
+    echo "usage: $0 run | test [system|trixie|unstable] | package | soak [COUNT]" >&2
+    exit 2
+}
 mode=${1:-}
+where=
 case "$mode" in
-run | test | package) ;;
+run | package) ;;
+test)
+    where=${2:-}
+    case "$where" in
+    "" | system | trixie | unstable) ;;
+    *) usage ;;
+    esac
+    ;;
 soak)
     count=${2:-100000}
-    [[ "$count" =~ ^[1-9][0-9]*$ ]] || {
-        echo "usage: $0 soak [COUNT]" >&2
-        exit 2
-    }
+    [[ "$count" =~ ^[1-9][0-9]*$ ]] || usage
     ;;
-*)
-    echo "usage: $0 run|test|package|soak [COUNT]" >&2
-    exit 2
-    ;;
+*) usage ;;
 esac
+
+# Another Debian release: the same stages inside its root, nothing on this system but the root.
+if [ "$mode" = test ] && { [ "$where" = trixie ] || [ "$where" = unstable ]; }; then
+    exec tools/in_debian.sh "$where" ./build.sh test system
+fi
 
 packages=(cmake make g++ qt6-base-dev libxcb1-dev qt6-translations-l10n fonts-liberation)
 [ "$mode" != run ] && packages+=(dpkg-dev file)
@@ -54,25 +70,95 @@ if [ "$mode" = package ]; then
     ls cartivo_*.deb
     exit 0
 fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTIVO_WERROR="$werror" >/dev/null
-cmake --build build --parallel "$(nproc)"
+
+configure() { # BUILD_FOLDER [CMAKE OPTIONS...]
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTIVO_WERROR="$werror" "${@:2}" \
+        >/dev/null
+}
 
 if [ "$mode" = run ]; then
+    configure build
+    cmake --build build --target cartivo --parallel "$(nproc)"
     exec build/ui/cartivo
 fi
 if [ "$mode" = soak ]; then
+    configure build
+    cmake --build build --parallel "$(nproc)"
     # Each soak prints its seed, and how to replay it if it fails.
     export QT_QPA_PLATFORM=offscreen
     CARTIVO_SOAK_COUNT=$count build/tests/tst_soak randomGestures
     exec env CARTIVO_SOAK_FAILING_COUNT=$((count / 20 > 0 ? count / 20 : 1)) \
         build/tests/tst_soak failingLoadsShowErroAndGoOn
 fi
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
-tools/valgrind.sh
+
+# The tests: every stage runs even when one before it failed; each adds a line to the summary.
+summary=()
+failed=0
+note() { # passed|FAILED|skipped TEXT
+    summary+=("$(printf '%-8s %s' "$1" "$2")")
+    [ "$1" = FAILED ] && failed=1
+    return 0
+}
+log=$(mktemp -d)
+trap 'rm -rf "$log"' EXIT
+
+# "NAME: 26 of 26 passed" or "NAME: 3 of 26 failed", from ctest's own count.
+ctest_stage() { # NAME BUILD_FOLDER
+    local name=$1 folder=$2 status=0 counts
+    ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)" 2>&1 |
+        tee "$log/ctest" || status=$?
+    counts=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1 \2/p' \
+        "$log/ctest" | tail -n 1)
+    if [ -z "$counts" ]; then
+        note FAILED "$name: ctest gave no count"
+    elif [ "$status" -ne 0 ] || [ "${counts% *}" -ne 0 ]; then
+        note FAILED "$name: ${counts% *} of ${counts#* } failed"
+    else
+        note passed "$name: ${counts#* } of ${counts#* } passed"
+    fi
+}
+
+system="$(. /etc/os-release && echo "$NAME $(cat /etc/debian_version 2>/dev/null)")"
+system="$system, Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
+if configure build && cmake --build build --parallel "$(nproc)"; then
+    ctest_stage "tests on $system" build
+    if tools/valgrind.sh; then
+        note passed "valgrind: memcheck found no error"
+    else
+        note FAILED "valgrind: memcheck found errors, or did not run (above)"
+    fi
+else
+    note FAILED "build on $system"
+fi
 
 # The same program and tests again under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of their own.
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTIVO_WERROR="$werror" \
-    -DCARTIVO_SANITIZE=ON >/dev/null
-cmake --build build-sanitize --parallel "$(nproc)"
-exec ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
+if configure build-sanitize -DCARTIVO_SANITIZE=ON &&
+    cmake --build build-sanitize --parallel "$(nproc)"; then
+    ctest_stage "sanitizers" build-sanitize
+else
+    note FAILED "sanitizers: the build failed"
+fi
+
+# Debian 13, Qt 6.8: the same stages in a root of its own; its summary becomes one line here.
+if [ -z "$where" ]; then
+    inner=/tmp/cartivo-summary.$$ # /tmp is the one folder the root shares with this system
+    status=0
+    CARTIVO_SUMMARY=$inner tools/in_debian.sh trixie ./build.sh test system 2>&1 |
+        tee "$log/trixie" || status=$?
+    lines=$(paste -sd ';' "$inner" 2>/dev/null | sed 's/  */ /g; s/;/; /g' || true)
+    rm -f "$inner"
+    if [ "$status" -eq 77 ]; then
+        note skipped "Debian 13: $(sed -n 's/^skipped Debian trixie: //p' "$log/trixie")"
+    elif [ "$status" -eq 0 ] && [ -n "$lines" ]; then
+        note passed "Debian 13: $lines"
+    else
+        note FAILED "Debian 13: ${lines:-did not finish (exit $status, above)}"
+    fi
+fi
+
+echo
+echo "Summary:"
+printf '  %s\n' "${summary[@]}"
+[ -n "${CARTIVO_SUMMARY:-}" ] && printf '%s\n' "${summary[@]}" >"$CARTIVO_SUMMARY"
+exit "$failed"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command on this project inside a Debian root of another release, made with mmdebstrap
 # from the package archive this machine already uses, and kept between runs.
-#   tools/in_debian.sh SUITE COMMAND [ARGS...]     e.g. tools/in_debian.sh trixie ./build.sh test system
+#   tools/in_debian.sh SUITE COMMAND [ARGS...]   e.g. tools/in_debian.sh trixie ./build.sh test system
 # The root lives in ${CARTIVO_ROOTS:-/var/cache/cartivo}/debian-SUITE; its package lists are
 # brought up to date (apt-get update and dist-upgrade) when they are a day old. Delete the folder
 # to start afresh. The working tree (without build folders and .git) is copied to /src/NAME in the
@@ -37,14 +37,19 @@ security=$(awk -v s="$host-security" '$2 == s { print $1; exit }' <<<"$targets")
 roots=${CARTIVO_ROOTS:-/var/cache/cartivo}
 root=$roots/debian-$suite
 mkdir -p "$roots"
-tools/install_packages.sh mmdebstrap util-linux
+tools/install_packages.sh mmdebstrap rsync util-linux
 
 sources=$(mktemp)
 trap 'rm -f "$sources"' EXIT
 echo "deb $archive $suite main" >"$sources"
+options=()
 if [ "$suite" != unstable ] && [ "$suite" != sid ]; then
     echo "deb $archive $suite-updates main" >>"$sources"
     [ -n "$security" ] && echo "deb $security $suite-security main" >>"$sources"
+else
+    # Unstable's index is valid for a week only, and a mirror may lag behind that; its
+    # signature is still checked.
+    options=(--aptopt='Acquire::Check-Valid-Until "false"')
 fi
 
 # One run at a time makes or refreshes the root; runs side by side share it afterwards.
@@ -53,7 +58,8 @@ flock 9
 if ! [ -x "$root/usr/bin/apt-get" ]; then
     echo "Making a Debian $suite root in $root"
     rm -rf "$root" "$root.new"
-    mmdebstrap --quiet --variant=minbase --include=ca-certificates "$suite" "$root.new" "$sources"
+    mmdebstrap --quiet --variant=minbase --include=ca-certificates "${options[@]}" \
+        "$suite" "$root.new" "$sources"
     mv "$root.new" "$root"
 elif [ -z "$(find "$root/var/lib/apt/lists" -maxdepth 1 -name '*_Packages' -mmin -1440)" ]; then
     echo "Refreshing the Debian $suite root's packages"
@@ -63,20 +69,12 @@ elif [ -z "$(find "$root/var/lib/apt/lists" -maxdepth 1 -name '*_Packages' -mmin
 fi
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
-# This clone's copy of the tree, by the clone's name and where it is.
+# This clone's copy of the tree, by the clone's name and where it is. Only files whose content
+# differs are copied, and they take the time of the copy, so the build there remakes what changed.
 name=$(basename "$PWD")-$(pwd -P | md5sum | cut -c1-8)
 mkdir -p "$root/src/$name"
-tar --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./cartivo_*' -cf - . |
-    tar -C "$root/src/$name" -xf -
-# Files deleted from the tree go from the copy too, so that the copy builds what the tree has.
-listed() {
-    find . -path ./.git -prune -o -path ./build -prune -o -path './build-*' -prune \
-        -o -path './cartivo_*' -prune -o -type f -print | sort
-}
-(cd "$root/src/$name" && listed) >"$sources.copy"
-listed >"$sources.tree"
-comm -23 "$sources.copy" "$sources.tree" | (cd "$root/src/$name" && xargs -r rm -f)
-rm -f "$sources.copy" "$sources.tree"
+rsync --recursive --links --perms --checksum --delete --exclude=/.git --exclude=/build \
+    --exclude='/build-*' --exclude='/cartivo_*' ./ "$root/src/$name/"
 flock -u 9
 
 # A mount namespace of its own, so that nothing stays mounted when the command ends, however it
@@ -88,6 +86,7 @@ exec unshare --mount --pid --fork --propagation private sh -c '
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
     mount --bind /tmp "$root/tmp"
-    exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-        ${CI:+CI=$CI} ${LANG:+LANG=$LANG} ${CARTIVO_SUMMARY:+CARTIVO_SUMMARY=$CARTIVO_SUMMARY} sh -c "cd \"\$0\" && exec \"\$@\"" "$dir" "$@"
+    exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root ${CI:+CI=$CI} \
+        ${LANG:+LANG=$LANG} ${CARTIVO_SUMMARY:+CARTIVO_SUMMARY=$CARTIVO_SUMMARY} \
+        sh -c "cd \"\$0\" && exec \"\$@\"" "$dir" "$@"
 ' sh "$root" "/src/$name" "$@"

@@ -208,6 +208,35 @@ private slots:
         QCOMPARE(tree->childAt(middle.x(), middle.y()), picked);
     }
 
+    // A row asked for its place or state while the list waits to lay itself out (all groups just
+    // opened or closed) makes the list lay out inside that call; the row lives on through it and
+    // stays the row of its subject.
+    void rowsOutliveTheLayoutTheyCause_data()
+    {
+        QTest::addColumn<bool>("expand");
+        QTest::newRow("all opened") << true;
+        QTest::newRow("all closed") << false;
+    }
+    void rowsOutliveTheLayoutTheyCause()
+    {
+        QFETCH(bool, expand);
+        Outline* outline = w->outline();
+        QAccessibleInterface* tree = iface(outline);
+        QList<QAccessibleInterface*> rows;
+        for (int row = 0; row < tree->childCount(); ++row)
+            rows << tree->child(row);
+        for (QAccessibleInterface* row : rows) {
+            expand ? outline->expandAll() : outline->collapseAll();
+            QVERIFY(!row->rect().isEmpty());
+            expand ? outline->collapseAll() : outline->expandAll();
+            QVERIFY(row->state().focusable);
+        }
+        outline->collapseAll();
+        QCOMPARE(tree->childCount(), int(rows.size()));
+        for (int row = 0; row < tree->childCount(); ++row)
+            QCOMPARE(tree->child(row), rows[row]);
+    }
+
     // Each pick and each step is announced with the new message, a copy with a confirmation;
     // the focus stays where it was.
     void changesAwayFromTheFocusAreAnnounced()

@@ -189,6 +189,7 @@ void Outline::setLines(cartivo::SubjectTree tree)
 {
     tree_ = std::move(tree);
     model_->reset();
+    outline_accessible::linesChanged(*this);
     setSelectedItem(0);
 }
 

@@ -129,16 +129,22 @@ public:
             return nullptr;
         if (node >= int(rows_.size()))
             rows_.resize(node + 1, 0);
-        if (rows_[node]) {
-            auto* known = dynamic_cast<SubjectRow*>(QAccessible::accessibleInterface(rows_[node]));
-            if (known && known->isValid() && known->node() == node)
-                return known;
-            if (known)
-                QAccessible::deleteAccessibleInterface(rows_[node]);
-        }
+        if (QAccessibleInterface* known = QAccessible::accessibleInterface(rows_[node]))
+            return static_cast<SubjectRow*>(known);
         auto* made = new SubjectRow(outline(), index);
         rows_[node] = QAccessible::registerAccessibleInterface(made);
         return made;
+    }
+
+    // Only a new set of lines makes rows stale, and that never happens inside a call of a row.
+    void forgetRows()
+    {
+        // Deleting may call back into the tree: empty the list first.
+        const std::vector<QAccessible::Id> known = std::exchange(rows_, {});
+        for (QAccessible::Id id : known) {
+            if (id && QAccessible::accessibleInterface(id))
+                QAccessible::deleteAccessibleInterface(id);
+        }
     }
 
     void* interface_cast(QAccessible::InterfaceType type) override
@@ -219,27 +225,16 @@ public:
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
 
-    void modelChange(QAccessibleTableModelChangeEvent* event) override
-    {
-        if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged)
-            forgetRows();
-    }
+    // Rows are kept by subject, so a group opening or a new layout leaves them right. Deleting
+    // them here would delete a row in the middle of its own call: Qt 6.8's visualRect() lays the
+    // tree out and sends this event from inside a row's rect().
+    void modelChange(QAccessibleTableModelChangeEvent*) override { }
 
 private:
     QModelIndexList selectedIndexes() const
     {
         return outline()->selectionModel() ? outline()->selectionModel()->selectedIndexes()
                                            : QModelIndexList();
-    }
-
-    void forgetRows()
-    {
-        // Deleting may call back into the tree: empty the list first.
-        const std::vector<QAccessible::Id> known = std::exchange(rows_, {});
-        for (QAccessible::Id id : known) {
-            if (id && QAccessible::accessibleInterface(id))
-                QAccessible::deleteAccessibleInterface(id);
-        }
     }
 
     mutable std::vector<QAccessible::Id> rows_; // by node, 0 where none was made
@@ -265,6 +260,15 @@ namespace outline_accessible {
 QAccessibleInterface* create(Outline* outline)
 {
     return new SubjectListAccessible(outline);
+}
+
+void linesChanged(Outline& outline)
+{
+    // Asked only when the list already has an interface: none is made for a list no one reads.
+    if (!QAccessible::isActive())
+        return;
+    if (auto* tree = dynamic_cast<SubjectListAccessible*>(accessible_of(&outline)))
+        tree->forgetRows();
 }
 
 // As the tree view sends them: the row that took the highlight, then the one that lost it.

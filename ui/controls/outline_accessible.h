@@ -20,4 +20,7 @@ void selectionChanged(
     Outline& outline, const QItemSelection& selected, const QItemSelection& deselected);
 void currentChanged(Outline& outline, const QModelIndex& current);
 
+// A new set of lines: the rows made for the old ones are deleted.
+void linesChanged(Outline& outline);
+
 } // namespace outline_accessible

@@ -59,7 +59,7 @@ QAccessibleInterface* create(const QString& class_name, QObject* object)
         return new PanelButtonAccessible(static_cast<PanelButton*>(widget));
     if (class_name == QLatin1String("Outline"))
         return outline_accessible::create(static_cast<Outline*>(widget));
-    // Spoken as they show: the invisible notice, and the copy's note.
+    // Notifications: the invisible notice, and the copy's note.
     if (class_name == QLatin1String("Announcer") || class_name == QLatin1String("Note"))
         return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;

@@ -101,11 +101,13 @@ settle() {
 
 orca -u "$prefs" --debug-file "$debug" >"$work/orca.log" 2>&1 &
 orca_pid=$!
+# The last line Orca writes before it waits for events: Orca 43 and Orca 48 word it differently.
+started_line='ORCA: Starting (ATSPI registry|Atspi main event loop)'
 for _ in $(seq 200); do
-    grep -q 'ORCA: Starting ATSPI registry' "$debug" 2>/dev/null && break
+    grep -q -E "$started_line" "$debug" 2>/dev/null && break
     sleep 0.1
 done
-grep -q 'ORCA: Starting ATSPI registry' "$debug" 2>/dev/null || fail "Orca did not start"
+grep -q -E "$started_line" "$debug" 2>/dev/null || fail "Orca did not start"
 
 QT_QPA_PLATFORM=xcb "$cartivo" >"$work/cartivo.log" 2>&1 &
 pids+=($!)
@@ -129,7 +131,9 @@ keys=(Down Down Down Down Down Down Down Down Return Down Down Tab Down Down ctr
 heard=("" "" "" "" "" "" "" "Natal" "" "" "Geral${tab}nível 2, em Natal$tab$m401"
     "Mensagem anterior" "Próxima mensagem$tab$m402" "$m403" "Mensagem copiada")
 
-# "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings.
+# "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings,
+# which Orca 43 mostly writes right after the quote and Orca 48 after a space; an echoed key may
+# end at the quote.
 spoken_lines() {
     sed -n "$1,$2p" "$debug" | grep -a "SPEECH OUTPUT: '" |
         sed -E "s/^.*SPEECH OUTPUT: '//; s/' ?( voice=[a-z]+)? ?\{.*$//; s/'$//" | tr -s ' '

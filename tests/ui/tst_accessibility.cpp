@@ -31,15 +31,15 @@ public:
         return list;
     }
 
-    // The texts announced so far, in order.
+    // The shows and announcements so far, in order.
     static QStringList announced()
     {
-        QStringList texts;
+        QStringList told;
         for (const QString& event : events()) {
-            if (event.startsWith("ObjectShow "))
-                texts << event.section(' ', 1);
+            if (event.startsWith("ObjectShow ") || event.startsWith("Announcement "))
+                told << event;
         }
-        return texts;
+        return told;
     }
 
 private:
@@ -56,6 +56,12 @@ private:
         QAccessibleInterface* iface = event->accessibleInterface();
         const QString type = QString::fromLatin1(
             QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type()));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (event->type() == QAccessible::Announcement) {
+            events() << type + " " + static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+            return;
+        }
+#endif
         if (event->type() == QAccessible::ObjectShow && iface
             && iface->role() == QAccessible::Notification)
             events() << "ObjectShow " + iface->text(QAccessible::Name);
@@ -68,6 +74,19 @@ QAccessibleInterface* iface(QObject* object)
 {
     return QAccessible::queryAccessibleInterface(object);
 }
+
+// A new message as this Qt tells it: announced from Qt 6.8, shown by the invisible notice before.
+QString told(const QString& text)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return "Announcement " + text;
+#else
+    return "ObjectShow " + text;
+#endif
+}
+
+// The copy's note shows on every Qt.
+const QString copied = "ObjectShow Mensagem copiada";
 
 } // namespace
 
@@ -252,7 +271,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // at the end: nothing new
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(EventRecorder::announced(),
-            QStringList({ message(1201), message(1202), message(1203), "Mensagem copiada" }));
+            QStringList({ told(message(1201)), told(message(1202)), told(message(1203)), copied }));
         QCOMPARE(QApplication::focusWidget(), w->spin()->button(SpinButton::Lower));
         QVERIFY(EventRecorder::events().contains("Focus Próxima mensagem"));
     }
@@ -272,7 +291,7 @@ private slots:
         copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), message(702));
         QCOMPARE(color_name(w->button("PanelCopia")->color()), QString("clBtnFace"));
-        QCOMPARE(EventRecorder::announced(), QStringList({ message(702), "Mensagem copiada" }));
+        QCOMPARE(EventRecorder::announced(), QStringList({ told(message(702)), copied }));
 
         bool menu_seen = false;
         ModalDriver driver(ModalDriver::Menu, [&](QWidget* shown) {

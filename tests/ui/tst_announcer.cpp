@@ -3,10 +3,12 @@
 
 #include <QAccessible>
 
-// What a screen reader is told: the notices that show, as their role and name at that moment.
+// What a screen reader is told: the notices that show, as their role and name at that moment,
+// and from Qt 6.8 the announcements, as their sender's role and message.
 struct Notice {
+    QAccessible::Event type;
     QAccessible::Role role;
-    QString name;
+    QString text;
     bool operator==(const Notice&) const = default;
 };
 
@@ -14,12 +16,19 @@ static QList<Notice>* shown = nullptr;
 
 static void record(QAccessibleEvent* event)
 {
-    if (!shown || event->type() != QAccessible::ObjectShow)
+    if (!shown)
         return;
-    if (QAccessibleInterface* shown_one = event->accessibleInterface()) {
-        if (shown_one->role() == QAccessible::Notification)
-            shown->append({ shown_one->role(), shown_one->text(QAccessible::Name) });
+    QAccessibleInterface* sender = event->accessibleInterface();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement) {
+        shown->append({ event->type(), sender ? sender->role() : QAccessible::NoRole,
+            static_cast<QAccessibleAnnouncementEvent*>(event)->message() });
+        return;
     }
+#endif
+    if (event->type() == QAccessible::ObjectShow && sender
+        && sender->role() == QAccessible::Notification)
+        shown->append({ event->type(), sender->role(), sender->text(QAccessible::Name) });
 }
 
 class TestAnnouncer : public QObject {
@@ -28,12 +37,23 @@ class TestAnnouncer : public QObject {
     std::unique_ptr<Windows> w;
     QList<Notice> notices;
 
+    // The announcer's texts as this Qt tells them: announced from Qt 6.8, shown before.
     static QList<Notice> said(const QStringList& texts)
     {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        const QAccessible::Event type = QAccessible::Announcement;
+#else
+        const QAccessible::Event type = QAccessible::ObjectShow;
+#endif
         QList<Notice> out;
         for (const QString& text : texts)
-            out.append({ QAccessible::Notification, text });
+            out.append({ type, QAccessible::Notification, text });
         return out;
+    }
+    // The copy's note shows on every Qt.
+    static Notice copied()
+    {
+        return { QAccessible::ObjectShow, QAccessible::Notification, "Mensagem copiada" };
     }
 
 private slots:
@@ -56,7 +76,7 @@ private slots:
     }
 
     // The same text twice is two notices: a repeated message or a second copy is heard again.
-    void eachAnnouncementShowsANotice()
+    void eachAnnouncementIsANotice()
     {
         Announcer* announcer = w->form->findChild<Announcer*>();
         QVERIFY(announcer);
@@ -85,7 +105,7 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         w->form->Copiar1Click();
-        QCOMPARE(notices, said({ message(401), message(402), message(403), "Mensagem copiada" }));
+        QCOMPARE(notices, said({ message(401), message(402), message(403) }) << copied());
     }
 };
 

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-// An invisible notice that screen readers speak as it appears. It tells of a change away from
-// the focus: the message that a pick or a step puts in the message area while the focus stays
-// on the subject list or the arrows.
+// An invisible notice that screen readers speak. It tells of a change away from the focus: the
+// message that a pick or a step puts in the message area while the focus stays on the subject
+// list or the arrows.
 class Announcer : public QWidget {
     Q_OBJECT
 

@@ -85,7 +85,7 @@ if [ "$mode" = soak ]; then
     configure build
     cmake --build build --parallel "$(nproc)"
     # Each soak prints its seed, and how to replay it if it fails.
-    export QT_QPA_PLATFORM=offscreen
+    export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
     CARTIVO_SOAK_COUNT=$count build/tests/tst_soak randomGestures
     exec env CARTIVO_SOAK_FAILING_COUNT=$((count / 20 > 0 ? count / 20 : 1)) \
         build/tests/tst_soak failingLoadsShowErroAndGoOn

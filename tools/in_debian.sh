@@ -79,14 +79,20 @@ flock -u 9
 
 # A mount namespace of its own, so that nothing stays mounted when the command ends, however it
 # ends; and a PID namespace, so that the tests' process checks see only this root's processes.
-exec unshare --mount --pid --fork --propagation private sh -c '
-    root=$1 dir=$2
-    shift 2
+# Process numbers then repeat across namespaces, so temporary files named by them (make's, say)
+# go to a folder of this run's own.
+work=$(mktemp -d /tmp/cartivo-debian-$suite.XXXXXX)
+trap 'rm -rf "$sources" "$work"' EXIT
+status=0
+unshare --mount --pid --fork --propagation private sh -c '
+    root=$1 dir=$2 work=$3
+    shift 3
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
     mount --bind /tmp "$root/tmp"
-    exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root ${CI:+CI=$CI} \
-        ${LANG:+LANG=$LANG} ${CARTIVO_SUMMARY:+CARTIVO_SUMMARY=$CARTIVO_SUMMARY} \
+    exec chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root TMPDIR="$work" \
+        ${CI:+CI=$CI} ${LANG:+LANG=$LANG} ${CARTIVO_SUMMARY:+CARTIVO_SUMMARY=$CARTIVO_SUMMARY} \
         sh -c "cd \"\$0\" && exec \"\$@\"" "$dir" "$@"
-' sh "$root" "/src/$name" "$@"
+' sh "$root" "/src/$name" "$work" "$@" || status=$?
+exit "$status"

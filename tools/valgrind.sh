@@ -11,7 +11,8 @@ build=${CARTIVO_BUILD:-build}
 cmake --build "$build" --target tst_soak --parallel "$(nproc)" >/dev/null
 
 status=0
-QT_QPA_PLATFORM=offscreen \
+# A UTF-8 locale of its own, as the ctest runs have, whatever the caller's.
+LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
     CARTIVO_SOAK_SEED=${CARTIVO_SOAK_SEED:-1} \
     CARTIVO_SOAK_COUNT=${CARTIVO_SOAK_COUNT:-500} \
     CARTIVO_SOAK_FAILING_COUNT=${CARTIVO_SOAK_FAILING_COUNT:-200} \

@@ -121,9 +121,11 @@ protected:
                 window_->windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
             break;
         case QEvent::Resize:
-            if (on_wayland_ && !(window_->windowState() & larger_states)
-                && window_->size() != window_->maximumSize())
-                window_->resize(window_->maximumSize());
+            // Checked once the whole configure is in: Qt 6.11 sends the maximised size before
+            // the maximised state.
+            if (on_wayland_)
+                QMetaObject::invokeMethod(
+                    this, [this] { keepFixedSize(); }, Qt::QueuedConnection);
             break;
         case QEvent::WindowStateChange:
             if (window_->windowState() & larger_states)
@@ -145,6 +147,12 @@ protected:
     }
 
 private:
+    void keepFixedSize()
+    {
+        if (!(window_->windowState() & larger_states) && window_->size() != window_->maximumSize())
+            window_->resize(window_->maximumSize());
+    }
+
     QWidget* window_;
     const bool on_wayland_;
     std::optional<QMargins> frame_;

@@ -88,17 +88,20 @@ void centre(QWidget* window, const std::optional<QMargins>& frame = {})
     window->move(corner + QPoint(frame->left(), frame->top()));
 }
 
-// A Wayland compositor that configures a window maximised expects the next frame at the size
-// it gave, and ends the program otherwise; Qt would hold a fixed-size window to its size. So
-// there the native window may take any size: it takes the maximised one for one frame, then
-// asks to be normal again, which brings back the fixed size; any other size it is given (a
-// drag on the edge of Qt's own frame) gives way to the fixed one at once.
+// A window maximised or full screen asks to be normal again once the frame at the size it was
+// given has gone out, which brings back its fixed size. A Wayland compositor that configures a
+// window maximised expects that frame at the size it gave, and ends the program otherwise; Qt
+// 6.4 holds a fixed-size window to its size (6.8 commits the compositor's), so there the native
+// window may take any size, and any other size it is given (a drag on the edge of Qt's own
+// frame) gives way to the fixed one at once.
 class DialogFrame : public QObject {
 public:
     explicit DialogFrame(QWidget* window)
         : QObject(window)
         , window_(window)
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         , on_wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+#endif
     {
         window->installEventFilter(this);
     }
@@ -116,6 +119,7 @@ protected:
                     centre(window_, frame_);
             }
             break;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0) // Qt 6.4's fixed size on Wayland
         case QEvent::PlatformSurface:
             if (on_wayland_ && window_->windowHandle())
                 window_->windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
@@ -127,6 +131,7 @@ protected:
                 QMetaObject::invokeMethod(
                     this, [this] { keepFixedSize(); }, Qt::QueuedConnection);
             break;
+#endif
         case QEvent::WindowStateChange:
             if (window_->windowState() & larger_states)
                 restore_after_paint_ = true;
@@ -154,7 +159,9 @@ private:
     }
 
     QWidget* window_;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     const bool on_wayland_;
+#endif
     std::optional<QMargins> frame_;
     bool restore_after_paint_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include "window_driver.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QClipboard>
 
@@ -286,6 +287,8 @@ private slots:
         QTRY_COMPARE(w->memo()->text(), message(702));
         QTest::qWait(3 * SpinButton::first_repeat_ms); // and no repeat follows
         QCOMPARE(w->memo()->text(), message(702));
+        // Nor is the arrow's repeat timer left running.
+        QVERIFY(QAbstractEventDispatcher::instance()->registeredTimers(next->object()).isEmpty());
 
         QAccessibleInterface* copy = iface(w->button("PanelCopia"));
         copy->actionInterface()->doAction(QAccessibleActionInterface::pressAction());

@@ -82,7 +82,8 @@ void Memo::copyToClipboard()
 }
 
 // Qt's text area would start a drag from a press on the selection, and the drag takes the release
-// that ends the press. So the press first puts the cursor where it lands, as outside the selection.
+// that ends the press (Qt 6.4 and 6.8). So the press first puts the cursor where it lands, as
+// outside the selection.
 void Memo::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)

@@ -414,8 +414,8 @@ void Outline::drawRow(
     itemDelegate()->paint(painter, row, index);
 }
 
-// The tree view's own versions only add accessibility events that cost memory on every pick;
-// ours go out with the rows' lasting interfaces.
+// The tree view's own versions only add accessibility events with Qt's own row interfaces (new
+// ones on every pick on Qt 6.4, all kept); ours go out with the rows' lasting interfaces.
 void Outline::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QAbstractItemView::currentChanged(current, previous);

@@ -13,6 +13,7 @@ namespace vcl {
 // window is blocked by a modal one, or the holder is hidden or loses the focus, the holder gets
 // the release it missed, off its own area, once. A control then ends its press as for any
 // release; Qt's buttons click nothing for a release off them. Installed on the application.
+// Qt 6.4 and 6.8 leave a button down, or a drag going on, when the release goes elsewhere.
 class LostPresses : public QObject {
 public:
     using QObject::QObject;

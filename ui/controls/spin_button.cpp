@@ -64,7 +64,7 @@ SpinButton::SpinButton(QWidget* parent)
         QAbstractButton* button = half_[half];
         connect(button, &QAbstractButton::pressed, this, [this, half] { focusHalf(half); });
         // Qt leaves the repeat timer running after a click that no mouse held (a screen reader's
-        // press action); turning the repeat off and on stops it.
+        // press action, seen on Qt 6.4 and 6.8); turning the repeat off and on stops it.
         connect(button, &QAbstractButton::clicked, this, [button] {
             if (!button->isDown()) {
                 button->setAutoRepeat(false);

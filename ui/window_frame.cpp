@@ -125,11 +125,9 @@ protected:
                 window_->windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
             break;
         case QEvent::Resize:
-            // Checked once the whole configure is in: Qt 6.11 sends the maximised size before
-            // the maximised state.
-            if (on_wayland_)
-                QMetaObject::invokeMethod(
-                    this, [this] { keepFixedSize(); }, Qt::QueuedConnection);
+            if (on_wayland_ && !(window_->windowState() & larger_states)
+                && window_->size() != window_->maximumSize())
+                window_->resize(window_->maximumSize());
             break;
 #endif
         case QEvent::WindowStateChange:
@@ -152,12 +150,6 @@ protected:
     }
 
 private:
-    void keepFixedSize()
-    {
-        if (!(window_->windowState() & larger_states) && window_->size() != window_->maximumSize())
-            window_->resize(window_->maximumSize());
-    }
-
     QWidget* window_;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     const bool on_wayland_;

@@ -402,14 +402,17 @@ private slots:
         QCOMPARE(note->geometry().right(), copia.right());
         QVERIFY(note->geometry().bottom() < copia.top());
         QVERIFY(w->form->rect().contains(note->geometry()));
-        // It goes by itself, and not before its two seconds: a timer fires at most 5% early.
+        // It goes by itself, and not before its two seconds: a timer fires at most 5% early, and
+        // it and the clock read here may each round a millisecond down.
         QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 10000);
-        QVERIFY(since_copy.elapsed() >= 1900);
+        QVERIFY(since_copy.elapsed() >= 0.95 * 2000 - 2);
     }
 
     // Timers may fire up to 5% early and late by any amount, and a repeat is noted only after
     // Qt has started the timer for the next one, so a repeat noted late makes the next gap look
     // short. What load cannot break is a lower bound on the time from the press to each repeat.
+    // Qt's coarse timers count in whole milliseconds, and so does the clock read here: each
+    // timer started since the press may round a millisecond early, and the reading one more.
     void holdingTheLowerArrowStepsToTheEnd()
     {
         pick(w->outline(), "Pensamentos \\ Diversos");
@@ -430,7 +433,7 @@ private slots:
         QVERIFY(repeats.size() >= 10); // eight steps, repeats at the end, the release
         for (int k = 0; k + 1 < repeats.size(); ++k) {
             const double earliest
-                = 0.95 * (SpinButton::first_repeat_ms + k * SpinButton::repeat_ms);
+                = 0.95 * (SpinButton::first_repeat_ms + k * SpinButton::repeat_ms) - (k + 2);
             QVERIFY2(repeats[k] >= earliest,
                 qPrintable(QString("repeat %1 at %2 ms").arg(k).arg(repeats[k])));
         }

@@ -167,6 +167,11 @@ private:
         if (QWidget* w = shown()) {
             timer_.stop();
             seen_ = true;
+            // The platform's events for the showing go first (the offscreen one activates each
+            // window it shows): taken after the window has closed, that activation would make
+            // the closed window the active one and leave the main window without the focus.
+            if (!QTest::qWaitForWindowExposed(w))
+                qWarning("%s shown but not exposed", w->metaObject()->className());
             handle_(w);
             for (QWidget* still = shown(); still; still = shown()) {
                 if (auto* dialog = qobject_cast<QDialog*>(still))

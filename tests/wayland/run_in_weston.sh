@@ -16,6 +16,11 @@ chmod 700 "$runtime"
 compositor=
 trap '[ -n "$compositor" ] && kill "$compositor" 2>/dev/null; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-cartivo-test QT_QPA_PLATFORM=wayland
+# Qt takes a window whose frame callback is 100 ms late for hidden, and when the late callback
+# comes it shows the window again but keeps back the update request that was waiting, which is
+# what the tests' frame checks wait for; a loaded machine is often that late. Nothing hides a
+# window here, so Qt waits for each callback as long as the tests do.
+export QT_WAYLAND_FRAME_CALLBACK_TIMEOUT=60000
 case "$backend" in
 headless | x11) ;;
 *)

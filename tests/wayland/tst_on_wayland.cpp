@@ -34,6 +34,15 @@ class TestOnWayland : public QObject {
             *out = process.readAllStandardOutput();
         return process.state() == QProcess::NotRunning && process.exitCode() == 0;
     }
+    // Keys typed on the X server under the compositor go to the surface that has the keyboard,
+    // and to none before the compositor gives it one (a new window gets it some time after it
+    // is exposed); Qt makes a window active when the keyboard enters it.
+    static bool type(QWindow* window, const QStringList& keys)
+    {
+        if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 30000))
+            return false;
+        return run("xdotool", QStringList { "key", "--delay", "50" } + keys);
+    }
     static QString paste()
     {
         QByteArray text;
@@ -41,8 +50,9 @@ class TestOnWayland : public QObject {
         return QString::fromUtf8(text);
     }
 
-    // Qt hands out an update request only once the compositor has shown the frame before it,
-    // so two of them mean that the compositor took the frames drawn so far.
+    // Qt hands out an update request only once the compositor has shown the frame before it
+    // (run_in_weston.sh keeps Qt from giving up on a late one), so two of them mean that the
+    // compositor took the frames drawn so far.
     static bool frames_presented(QWindow* window)
     {
         struct Counter : QObject {
@@ -124,7 +134,7 @@ private slots:
         if (qEnvironmentVariableIsEmpty("DISPLAY") || !compositor_has_seat())
             QSKIP("no X server under the compositor to type on");
         QVERIFY(run("xdotool", { "mousemove", "512", "384" }));
-        QVERIFY(run("xdotool", { "key", "--delay", "50", "Down", "Up", "ctrl+c" }));
+        QVERIFY(type(w->form->windowHandle(), { "Down", "Up", "ctrl+c" }));
         QTRY_COMPARE(w->memo()->text(), message(1201));
         QTRY_COMPARE(
             paste(), QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
@@ -154,10 +164,12 @@ private slots:
         } else {
             if (qEnvironmentVariableIsEmpty("DISPLAY") || !compositor_has_seat())
                 QSKIP("no X server under the compositor to type on");
-            QVERIFY(run("xdotool", { "key", how }));
+            QVERIFY(type(window, { how }));
         }
         QTRY_VERIFY(!states.isEmpty());
         QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
+        // Qt takes the normal state as asked; the size comes with the compositor's answer.
+        QTRY_COMPARE(window->size(), QSize(586, 309));
         QTest::keyClick(w->outline(), Qt::Key_Down);
         QCOMPARE(w->status(), QString(" Aniversário"));
         QVERIFY(frames_presented(window));
@@ -173,6 +185,7 @@ private slots:
             QWindow* window = shown->windowHandle();
             window->setWindowStates(Qt::WindowMaximized);
             QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
+            QTRY_COMPARE(window->size(), QSize(415, 237));
             presented = frames_presented(window);
             size = window->size();
             shown->close();

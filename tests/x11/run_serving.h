@@ -5,10 +5,14 @@
 #include <QtTest>
 
 // Runs a command while our event loop keeps serving the X server (and the clipboard), and
-// gives what it wrote to its standard output.
+// gives what it wrote to its standard output. The tools print window names in their locale's
+// encoding, so they get a UTF-8 one, whoever started the test.
 inline QByteArray run_serving(const QString& program, const QStringList& arguments)
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", "C.UTF-8");
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     if (!process.waitForStarted(5000))
         return "not started: " + program.toUtf8();

@@ -92,16 +92,14 @@ void centre(QWidget* window, const std::optional<QMargins>& frame = {})
 // given has gone out, which brings back its fixed size. A Wayland compositor that configures a
 // window maximised expects that frame at the size it gave, and ends the program otherwise; Qt
 // 6.4 holds a fixed-size window to its size (6.8 commits the compositor's), so there the native
-// window may take any size, and any other size it is given (a drag on the edge of Qt's own
-// frame) gives way to the fixed one at once.
+// window may take any size. Any other size it is given in the normal state (a drag on the edge of
+// Qt's own frame, a larger size that comes after the normal state) gives way to the fixed one.
 class DialogFrame : public QObject {
 public:
     explicit DialogFrame(QWidget* window)
         : QObject(window)
         , window_(window)
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         , on_wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-#endif
     {
         window->installEventFilter(this);
     }
@@ -124,12 +122,14 @@ protected:
             if (on_wayland_ && window_->windowHandle())
                 window_->windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
             break;
-        case QEvent::Resize:
-            if (on_wayland_ && !(window_->windowState() & larger_states)
-                && window_->size() != window_->maximumSize())
-                window_->resize(window_->maximumSize());
-            break;
 #endif
+        case QEvent::Resize:
+            // Checked once the whole configure is in: Qt 6.11 sends the larger size before the
+            // larger state.
+            if (on_wayland_)
+                QMetaObject::invokeMethod(
+                    this, [this] { keepFixedSize(); }, Qt::QueuedConnection);
+            break;
         case QEvent::WindowStateChange:
             if (window_->windowState() & larger_states)
                 restore_after_paint_ = true;
@@ -150,10 +150,14 @@ protected:
     }
 
 private:
+    void keepFixedSize()
+    {
+        if (!(window_->windowState() & larger_states) && window_->size() != window_->maximumSize())
+            window_->resize(window_->maximumSize());
+    }
+
     QWidget* window_;
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     const bool on_wayland_;
-#endif
     std::optional<QMargins> frame_;
     bool restore_after_paint_ = false;
 };

@@ -83,8 +83,12 @@ flock -u 9
 # go to a folder of this run's own.
 work=$(mktemp -d /tmp/cartivo-debian-$suite.XXXXXX)
 trap 'rm -rf "$sources" "$work"' EXIT
+# Inside a root of this script's own (a Debian root run from another), "/" is no mount point whose
+# propagation could change, and its namespace is already private.
+propagation=private
+mountpoint -q / || propagation=unchanged
 status=0
-unshare --mount --pid --fork --propagation private sh -c '
+unshare --mount --pid --fork --propagation "$propagation" sh -c '
     root=$1 dir=$2 work=$3
     shift 3
     mount -t proc proc "$root/proc"

@@ -142,11 +142,12 @@ fi
 
 # Debian 13, Qt 6.8: the same stages in a root of its own; its summary becomes one line here.
 if [ -z "$where" ]; then
-    inner=/tmp/cartivo-summary.$$ # /tmp is the one folder the root shares with this system
+    inner=$(mktemp /tmp/cartivo-summary.XXXXXX) # /tmp: the folder the root shares with this system
     status=0
     CARTIVO_SUMMARY=$inner tools/in_debian.sh trixie ./build.sh test system 2>&1 |
         tee "$log/trixie" || status=$?
-    lines=$(paste -sd ';' "$inner" 2>/dev/null | sed 's/  */ /g; s/;/; /g' || true)
+    lines=$(sed 's/^passed *//; s/  */ /g' "$inner" 2>/dev/null | paste -sd ';' | sed 's/;/; /g' ||
+        true)
     rm -f "$inner"
     if [ "$status" -eq 77 ]; then
         note skipped "Debian 13: $(sed -n 's/^skipped Debian trixie: //p' "$log/trixie")"

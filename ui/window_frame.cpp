@@ -128,8 +128,12 @@ protected:
                     this, [this] { keepFixedSize(); }, Qt::QueuedConnection);
             break;
         case QEvent::WindowStateChange:
-            if (window_->windowState() & larger_states)
+            // Qt 6.11 may already have painted the compositor's size before the state comes, so
+            // a paint is asked for after it.
+            if (window_->windowState() & larger_states) {
                 restore_after_paint_ = true;
+                window_->update();
+            }
             break;
         case QEvent::Paint:
             // The frame at the size the compositor asked for goes out with this paint; asking

@@ -10,6 +10,7 @@
 #include "ui_form_principal.h"
 #include "window_frame.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
@@ -151,7 +152,14 @@ void TFormPrincipal::Panel5MouseDown()
     // restoring the button there lets the command find it restored, as the old menus did.
     connect(ui->PopupMenu1, &QMenu::aboutToHide, this, &TFormPrincipal::restore_menu_button,
         Qt::SingleShotConnection);
-    ui->PopupMenu1->exec(mapToGlobal(corner));
+    QPoint at = mapToGlobal(corner);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+    // Qt 6.11 on Wayland anchors a menu shown at a point to the right edge of a one-pixel box
+    // there, so the menu would open a pixel right of the point.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        at.rx() -= 1;
+#endif
+    ui->PopupMenu1->exec(at);
     restore_menu_button();
 }
 

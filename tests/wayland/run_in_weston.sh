@@ -16,6 +16,8 @@ chmod 700 "$runtime"
 compositor=
 trap '[ -n "$compositor" ] && kill "$compositor" 2>/dev/null; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-cartivo-test QT_QPA_PLATFORM=wayland
+# The tests know from it whether the compositor must have a seat.
+export CARTIVO_WESTON_BACKEND=$backend
 case "$backend" in
 headless | x11) ;;
 *)

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QProcess>
+#include <QScopeGuard>
 
 // The native Wayland run, in a compositor of its own that run_in_weston.sh starts. Wayland lets
 // no client place its windows, so the checks are what a client may know: the size it gets, a
@@ -11,13 +12,16 @@ class TestOnWayland : public QObject {
 
     std::unique_ptr<Windows> w;
 
-    // Input and the clipboard both come with a seat; weston-info lists the compositor's globals.
+    // Input and the clipboard both come with a seat; wayland-info lists the compositor's globals.
     static bool compositor_has_seat()
     {
         QProcess info;
-        info.start("weston-info", {});
+        info.start("wayland-info", {});
         return info.waitForFinished(5000) && info.readAllStandardOutput().contains("'wl_seat'");
     }
+    // Weston's X11 backend always has a seat, so there a seat not found fails the test: a broken
+    // check must not hide the tests that need one.
+    static bool on_x11_backend() { return qgetenv("CARTIVO_WESTON_BACKEND") == "x11"; }
 
     // Runs a command while our event loop keeps serving the compositor (and the clipboard).
     static bool run(const QString& program, const QStringList& arguments, QByteArray* out = nullptr)
@@ -33,6 +37,26 @@ class TestOnWayland : public QObject {
         if (out)
             *out = process.readAllStandardOutput();
         return process.state() == QProcess::NotRunning && process.exitCode() == 0;
+    }
+    // Runs xdotool on the X server under the compositor and waits until the key event it ends
+    // with reaches the program.
+    static bool type_on_the_window(const QStringList& arguments, QEvent::Type type, Qt::Key key)
+    {
+        struct Watch : QObject {
+            QEvent::Type type;
+            Qt::Key key;
+            bool seen = false;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == type && static_cast<QKeyEvent*>(event)->key() == key)
+                    seen = true;
+                return false;
+            }
+        } watch;
+        watch.type = type;
+        watch.key = key;
+        qApp->installEventFilter(&watch);
+        return run("xdotool", arguments) && QTest::qWaitFor([&] { return watch.seen; }, 10000);
     }
     static QString paste()
     {
@@ -83,6 +107,16 @@ private slots:
 
     void menuOpensAtTheMenuButton()
     {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 1)
+        // From Qt 6.9.1 a menu (a grabbing popup) is made only once its window has had input
+        // from the compositor, as a user's click or key gives; QTest's input is not that. Weston
+        // grants the grab for the latest key only, so Shift stays down until the menu is shown.
+        if (!on_x11_backend() && !compositor_has_seat())
+            QSKIP("Qt shows a menu only after input from the compositor, which has no seat here");
+        QVERIFY(compositor_has_seat());
+        const auto release = qScopeGuard([] { run("xdotool", { "keyup", "shift" }); });
+        QVERIFY(type_on_the_window({ "keydown", "shift" }, QEvent::KeyPress, Qt::Key_Shift));
+#endif
         QWidget* button = component<QWidget>(w->form.get(), "Panel5");
         QPoint at;
         bool exposed = false;
@@ -121,8 +155,9 @@ private slots:
     // copies.
     void keysThroughTheCompositorCopyForAnotherProgram()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || !compositor_has_seat())
+        if (!on_x11_backend())
             QSKIP("no X server under the compositor to type on");
+        QVERIFY(compositor_has_seat());
         QVERIFY(run("xdotool", { "mousemove", "512", "384" }));
         QVERIFY(run("xdotool", { "key", "--delay", "50", "Down", "Up", "ctrl+c" }));
         QTRY_COMPARE(w->memo()->text(), message(1201));
@@ -152,8 +187,9 @@ private slots:
         } else if (how == "full screen") {
             window->setWindowStates(Qt::WindowFullScreen);
         } else {
-            if (qEnvironmentVariableIsEmpty("DISPLAY") || !compositor_has_seat())
+            if (!on_x11_backend())
                 QSKIP("no X server under the compositor to type on");
+            QVERIFY(compositor_has_seat());
             QVERIFY(run("xdotool", { "key", how }));
         }
         QTRY_VERIFY(!states.isEmpty());
@@ -186,8 +222,9 @@ private slots:
 
     void anotherProgramPastesTheCopy()
     {
-        if (!compositor_has_seat())
+        if (!on_x11_backend() && !compositor_has_seat())
             QSKIP("this compositor offers no seat: no input, so no clipboard either");
+        QVERIFY(compositor_has_seat());
         pick(w->outline(), "Amizade");
         QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
         // The compositor takes the new selection on a round trip of its own.

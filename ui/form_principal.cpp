@@ -151,7 +151,7 @@ void TFormPrincipal::Panel5MouseDown()
     // restoring the button there lets the command find it restored, as the old menus did.
     connect(ui->PopupMenu1, &QMenu::aboutToHide, this, &TFormPrincipal::restore_menu_button,
         Qt::SingleShotConnection);
-    ui->PopupMenu1->exec(mapToGlobal(corner));
+    ui->PopupMenu1->exec(menu_point(mapToGlobal(corner)));
     restore_menu_button();
 }
 

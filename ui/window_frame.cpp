@@ -92,14 +92,16 @@ void centre(QWidget* window, const std::optional<QMargins>& frame = {})
 // given has gone out, which brings back its fixed size. A Wayland compositor that configures a
 // window maximised expects that frame at the size it gave, and ends the program otherwise; Qt
 // 6.4 holds a fixed-size window to its size (6.8 commits the compositor's), so there the native
-// window may take any size. Any other size it is given in the normal state (a drag on the edge of
-// Qt's own frame, a larger size that comes after the normal state) gives way to the fixed one.
+// window may take any size, and any other size it is given (a drag on the edge of Qt's own
+// frame) gives way to the fixed one at once.
 class DialogFrame : public QObject {
 public:
     explicit DialogFrame(QWidget* window)
         : QObject(window)
         , window_(window)
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         , on_wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+#endif
     {
         window->installEventFilter(this);
     }
@@ -122,17 +124,19 @@ protected:
             if (on_wayland_ && window_->windowHandle())
                 window_->windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
             break;
-#endif
         case QEvent::Resize:
-            // Checked once the whole configure is in: Qt 6.11 sends the larger size before the
-            // larger state.
-            if (on_wayland_)
-                QMetaObject::invokeMethod(
-                    this, [this] { keepFixedSize(); }, Qt::QueuedConnection);
+            if (on_wayland_ && !(window_->windowState() & larger_states)
+                && window_->size() != window_->maximumSize())
+                window_->resize(window_->maximumSize());
             break;
+#endif
         case QEvent::WindowStateChange:
-            if (window_->windowState() & larger_states)
+            // Qt 6.11 may already have painted the compositor's size before the state comes, so
+            // a paint is asked for after it.
+            if (window_->windowState() & larger_states) {
                 restore_after_paint_ = true;
+                window_->update();
+            }
             break;
         case QEvent::Paint:
             // The frame at the size the compositor asked for goes out with this paint; asking
@@ -150,14 +154,10 @@ protected:
     }
 
 private:
-    void keepFixedSize()
-    {
-        if (!(window_->windowState() & larger_states) && window_->size() != window_->maximumSize())
-            window_->resize(window_->maximumSize());
-    }
-
     QWidget* window_;
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     const bool on_wayland_;
+#endif
     std::optional<QMargins> frame_;
     bool restore_after_paint_ = false;
 };
@@ -168,4 +168,15 @@ void keep_in_dialog_frame(QWidget* window)
 {
     new DialogFrame(window);
     centre(window);
+}
+
+QPoint menu_point(QPoint at)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 11, 0)
+    // Qt 6.11 on Wayland anchors a menu shown at a point to the right edge of a one-pixel box
+    // there, so the menu would open a pixel right of the point.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        at.rx() -= 1;
+#endif
+    return at;
 }

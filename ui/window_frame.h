@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+
 class QWidget;
 
 // A top-level window in a dialog frame: its size is fixed, so it is never maximised or made
@@ -8,3 +10,6 @@ class QWidget;
 // it is centred on the screen by its whole frame, title bar included, where the window manager
 // tells the frame's size.
 void keep_in_dialog_frame(QWidget* window);
+
+// The point to show a menu at so that its corner lands on `at`, in global coordinates.
+QPoint menu_point(QPoint at);

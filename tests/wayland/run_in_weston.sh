@@ -21,6 +21,8 @@ export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=wayland-cartivo-test QT_QPA_PLAT
 # what the tests' frame checks wait for; a loaded machine is often that late. Nothing hides a
 # window here, so Qt waits for each callback as long as the tests do.
 export QT_WAYLAND_FRAME_CALLBACK_TIMEOUT=60000
+# The tests know from it whether the compositor must have a seat.
+export CARTIVO_WESTON_BACKEND=$backend
 case "$backend" in
 headless | x11) ;;
 *)

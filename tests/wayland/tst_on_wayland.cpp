@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QProcess>
+#include <QScopeGuard>
 
 // The native Wayland run, in a compositor of its own that run_in_weston.sh starts. Wayland lets
 // no client place its windows, so the checks are what a client may know: the size it gets, a
@@ -11,13 +12,16 @@ class TestOnWayland : public QObject {
 
     std::unique_ptr<Windows> w;
 
-    // Input and the clipboard both come with a seat; weston-info lists the compositor's globals.
+    // Input and the clipboard both come with a seat; wayland-info lists the compositor's globals.
     static bool compositor_has_seat()
     {
         QProcess info;
-        info.start("weston-info", {});
+        info.start("wayland-info", {});
         return info.waitForFinished(5000) && info.readAllStandardOutput().contains("'wl_seat'");
     }
+    // Weston's X11 backend always has a seat, so there a seat not found fails the test: a broken
+    // check must not hide the tests that need one.
+    static bool on_x11_backend() { return qgetenv("CARTIVO_WESTON_BACKEND") == "x11"; }
 
     // Runs a command while our event loop keeps serving the compositor (and the clipboard).
     static bool run(const QString& program, const QStringList& arguments, QByteArray* out = nullptr)
@@ -37,11 +41,36 @@ class TestOnWayland : public QObject {
     // Keys typed on the X server under the compositor go to the surface that has the keyboard,
     // and to none before the compositor gives it one (a new window gets it some time after it
     // is exposed); Qt makes a window active when the keyboard enters it.
+    static bool has_keyboard(QWindow* window)
+    {
+        return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 30000);
+    }
     static bool type(QWindow* window, const QStringList& keys)
     {
-        if (!QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 30000))
-            return false;
-        return run("xdotool", QStringList { "key", "--delay", "50" } + keys);
+        return has_keyboard(window)
+            && run("xdotool", QStringList { "key", "--delay", "50" } + keys);
+    }
+    // Runs xdotool once the window has the keyboard, and waits until the key event it ends with
+    // reaches the program.
+    static bool type_on_the_window(
+        QWindow* window, const QStringList& arguments, QEvent::Type type, Qt::Key key)
+    {
+        struct Watch : QObject {
+            QEvent::Type type;
+            Qt::Key key;
+            bool seen = false;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == type && static_cast<QKeyEvent*>(event)->key() == key)
+                    seen = true;
+                return false;
+            }
+        } watch;
+        watch.type = type;
+        watch.key = key;
+        qApp->installEventFilter(&watch);
+        return has_keyboard(window) && run("xdotool", arguments)
+            && QTest::qWaitFor([&] { return watch.seen; }, 10000);
     }
     static QString paste()
     {
@@ -93,6 +122,17 @@ private slots:
 
     void menuOpensAtTheMenuButton()
     {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 1)
+        // From Qt 6.9.1 a menu (a grabbing popup) is made only once its window has had input
+        // from the compositor, as a user's click or key gives; QTest's input is not that. Weston
+        // grants the grab for the latest key only, so Shift stays down until the menu is shown.
+        if (!on_x11_backend() && !compositor_has_seat())
+            QSKIP("Qt shows a menu only after input from the compositor, which has no seat here");
+        QVERIFY(compositor_has_seat());
+        const auto release = qScopeGuard([] { run("xdotool", { "keyup", "shift" }); });
+        QVERIFY(type_on_the_window(
+            w->form->windowHandle(), { "keydown", "shift" }, QEvent::KeyPress, Qt::Key_Shift));
+#endif
         QWidget* button = component<QWidget>(w->form.get(), "Panel5");
         QPoint at;
         bool exposed = false;
@@ -131,8 +171,9 @@ private slots:
     // copies.
     void keysThroughTheCompositorCopyForAnotherProgram()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY") || !compositor_has_seat())
+        if (!on_x11_backend())
             QSKIP("no X server under the compositor to type on");
+        QVERIFY(compositor_has_seat());
         QVERIFY(run("xdotool", { "mousemove", "512", "384" }));
         QVERIFY(type(w->form->windowHandle(), { "Down", "Up", "ctrl+c" }));
         QTRY_COMPARE(w->memo()->text(), message(1201));
@@ -162,13 +203,17 @@ private slots:
         } else if (how == "full screen") {
             window->setWindowStates(Qt::WindowFullScreen);
         } else {
-            if (qEnvironmentVariableIsEmpty("DISPLAY") || !compositor_has_seat())
+            if (!on_x11_backend())
                 QSKIP("no X server under the compositor to type on");
+            QVERIFY(compositor_has_seat());
             QVERIFY(type(window, { how }));
         }
         QTRY_VERIFY(!states.isEmpty());
         QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
-        // Qt takes the normal state as asked; the size comes with the compositor's answer.
+        // Qt takes a state as asked, before the compositor's answer, which comes ahead of the
+        // frames that follow: the state and the size are judged once those are in.
+        QVERIFY(frames_presented(window));
+        QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
         QTRY_COMPARE(window->size(), QSize(586, 309));
         QTest::keyClick(w->outline(), Qt::Key_Down);
         QCOMPARE(w->status(), QString(" Aniversário"));
@@ -185,8 +230,10 @@ private slots:
             QWindow* window = shown->windowHandle();
             window->setWindowStates(Qt::WindowMaximized);
             QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
-            QTRY_COMPARE(window->size(), QSize(415, 237));
             presented = frames_presented(window);
+            QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
+            QTRY_COMPARE(window->size(), QSize(415, 237));
+            presented = presented && frames_presented(window);
             size = window->size();
             shown->close();
         });
@@ -199,8 +246,9 @@ private slots:
 
     void anotherProgramPastesTheCopy()
     {
-        if (!compositor_has_seat())
+        if (!on_x11_backend() && !compositor_has_seat())
             QSKIP("this compositor offers no seat: no input, so no clipboard either");
+        QVERIFY(compositor_has_seat());
         pick(w->outline(), "Amizade");
         QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
         // The compositor takes the new selection on a round trip of its own.

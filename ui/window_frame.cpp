@@ -99,9 +99,7 @@ public:
     explicit DialogFrame(QWidget* window)
         : QObject(window)
         , window_(window)
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
         , on_wayland_(QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-#endif
     {
         window->installEventFilter(this);
     }
@@ -124,12 +122,12 @@ protected:
             if (on_wayland_ && window_->windowHandle())
                 window_->windowHandle()->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
             break;
+#endif
         case QEvent::Resize:
             if (on_wayland_ && !(window_->windowState() & larger_states)
-                && window_->size() != window_->maximumSize())
+                && givesWay(window_->size()))
                 window_->resize(window_->maximumSize());
             break;
-#endif
         case QEvent::WindowStateChange:
             // Qt 6.11 may already have painted the compositor's size before the state comes, so
             // a paint is asked for after it.
@@ -154,10 +152,22 @@ protected:
     }
 
 private:
-    QWidget* window_;
+    // A size in the normal state that gives way to the fixed one on Wayland.
+    bool givesWay(QSize size) const
+    {
+        const QSize fixed = window_->maximumSize();
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    const bool on_wayland_;
+        return size != fixed; // any, as the native window may take any size
+#else
+        // Qt 6.11 takes the frame's margins off the size again when a window comes back from
+        // full screen. A larger size may be a larger state's, which Qt 6.11 sends before the
+        // state itself; Qt 6.8 keeps the larger sizes to the larger states itself.
+        return size.width() < fixed.width() || size.height() < fixed.height();
 #endif
+    }
+
+    QWidget* window_;
+    const bool on_wayland_;
     std::optional<QMargins> frame_;
     bool restore_after_paint_ = false;
 };

@@ -264,7 +264,7 @@ QAccessibleInterface* create(Outline* outline)
 
 void linesChanged(Outline& outline)
 {
-    // Asked only when the list already has an interface: none is made for a list no one reads.
+    // Rows are made only while accessibility is active, so there is nothing to forget otherwise.
     if (!QAccessible::isActive())
         return;
     if (auto* tree = dynamic_cast<SubjectListAccessible*>(accessible_of(&outline)))

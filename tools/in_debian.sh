@@ -5,9 +5,10 @@
 # The root lives in ${CARTIVO_ROOTS:-/var/cache/cartivo}/debian-SUITE; its package lists are
 # brought up to date (apt-get update and dist-upgrade) when they are a day old. Delete the folder
 # to start afresh. The working tree (without build folders and .git) is copied to /src/NAME in the
-# root, where NAME is this clone's, so build folders there are reused by the next run. The command
-# runs with the root's own /proc in a PID namespace of its own and the machine's /tmp, /dev and
-# /sys, so X servers started inside and outside never take the same display.
+# root, where NAME is this clone's, so build folders there are reused by the next run; a copy
+# unused for a week is deleted. The command runs with the root's own /proc in a PID namespace of
+# its own and the machine's /tmp, /dev and /sys, so X servers started inside and outside never
+# take the same display.
 # Exit status: the command's; 77 when this machine cannot make the root (not root, not Debian),
 # with one line saying why.
 set -euo pipefail
@@ -73,6 +74,9 @@ cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 # differs are copied, and they take the time of the copy, so the build there remakes what changed.
 name=$(basename "$PWD")-$(pwd -P | md5sum | cut -c1-8)
 mkdir -p "$root/src/$name"
+touch "$root/src/$name"
+# Copies of clones unused for a week go, so that clones made afresh do not fill the disk.
+find "$root/src" -mindepth 1 -maxdepth 1 -type d -mtime +7 -exec rm -rf {} +
 rsync --recursive --links --perms --checksum --delete --exclude=/.git --exclude=/build \
     --exclude='/build-*' --exclude='/cartivo_*' ./ "$root/src/$name/"
 flock -u 9

@@ -50,26 +50,24 @@ class TestOnWayland : public QObject {
         return has_keyboard(window)
             && run("xdotool", QStringList { "key", "--delay", "50" } + keys);
     }
-    // Runs xdotool once the window has the keyboard, and waits until the key event it ends with
-    // reaches the program.
-    static bool type_on_the_window(
-        QWindow* window, const QStringList& arguments, QEvent::Type type, Qt::Key key)
+    // Holds a key down on the X server under the compositor once the window has the keyboard,
+    // and waits until the press reaches the program.
+    static bool hold_key(QWindow* window, const QString& name, Qt::Key key)
     {
         struct Watch : QObject {
-            QEvent::Type type;
             Qt::Key key;
             bool seen = false;
             bool eventFilter(QObject*, QEvent* event) override
             {
-                if (event->type() == type && static_cast<QKeyEvent*>(event)->key() == key)
+                if (event->type() == QEvent::KeyPress
+                    && static_cast<QKeyEvent*>(event)->key() == key)
                     seen = true;
                 return false;
             }
         } watch;
-        watch.type = type;
         watch.key = key;
         qApp->installEventFilter(&watch);
-        return has_keyboard(window) && run("xdotool", arguments)
+        return has_keyboard(window) && run("xdotool", { "keydown", name })
             && QTest::qWaitFor([&] { return watch.seen; }, 10000);
     }
     static QString paste()
@@ -130,8 +128,7 @@ private slots:
             QSKIP("Qt shows a menu only after input from the compositor, which has no seat here");
         QVERIFY(compositor_has_seat());
         const auto release = qScopeGuard([] { run("xdotool", { "keyup", "shift" }); });
-        QVERIFY(type_on_the_window(
-            w->form->windowHandle(), { "keydown", "shift" }, QEvent::KeyPress, Qt::Key_Shift));
+        QVERIFY(hold_key(w->form->windowHandle(), "shift", Qt::Key_Shift));
 #endif
         QWidget* button = component<QWidget>(w->form.get(), "Panel5");
         QPoint at;

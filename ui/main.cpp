@@ -1,19 +1,12 @@
-#include "application.h"
-#include "clipboard_keeper.h"
-#include "display_check.h"
-#include "startup.h"
-
-#include <cstdio>
-#include <string>
+#include "platform/clipboard_keeper.h"
+#include "platform/qt_messages.h"
+#include "windows/application.h"
+#include "windows/startup.h"
 
 int main(int argc, char** argv)
 {
-    if (const std::string failed = displays_that_fail(argc, argv); !failed.empty()) {
-        std::fprintf(stderr, "cartivo: não foi possível abrir a tela %s\n", failed.c_str());
-        return 1;
-    }
+    install_qt_message_handler();
     Application application(argc, argv);
-    end_display_check();
     int status = 0;
     {
         Startup startup;

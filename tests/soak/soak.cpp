@@ -413,7 +413,7 @@ void Soak::click_row()
     const int node = on_screen[pick(int(on_screen.size()))];
     const QRect row = outline->rowRect(node).intersected(outline->viewport()->rect());
     const QPoint at = window_point(outline->viewport(), point_in(row));
-    const QString path = vcl::from_ansi(outline->lines().full_path(node));
+    const QString path = from_ansi(outline->lines().full_path(node));
     if (chance(0.2)) {
         reached(DoubleClickRow);
         note("double click row " + path);
@@ -920,7 +920,7 @@ bool Soak::eventFilter(QObject* watched, QEvent* event)
                          .arg(box->text(), box->windowTitle()));
         } else if (qobject_cast<QMenu*>(window)) {
             ++figures_.menus;
-        } else if (window == w_->dialog.get()) {
+        } else if (window == w_->dialog) {
             ++figures_.dialogs;
         }
         // Shown only now; it is not visible yet.
@@ -956,7 +956,7 @@ void Soak::check()
 
     check_browser();
 
-    const QString help = component<Memo>(w_->dialog.get(), "Memo1")->text();
+    const QString help = component<Memo>(w_->dialog, "Memo1")->text();
     for (const auto& [copied, shown, selected] : std::as_const(copies_)) {
         // The message area's own menu copies what the user selected in it.
         if (!copied.isEmpty() && copied == selected)
@@ -985,7 +985,7 @@ void Soak::check_windows(bool at_rest)
             continue;
         if (top == form())
             ++forms;
-        else if (top == w_->dialog.get())
+        else if (top == w_->dialog)
             ++dialogs;
         else if (qobject_cast<QMessageBox*>(top))
             ++boxes;
@@ -1034,13 +1034,13 @@ void Soak::check_browser()
                          "\"%3\" is highlighted")
                      .arg(s.status)
                      .arg(s.atual)
-                     .arg(vcl::from_ansi(outline->lines().full_path(highlighted))));
+                     .arg(from_ansi(outline->lines().full_path(highlighted))));
         return;
     }
     const std::string path = outline->lines().full_path(highlighted);
-    if (s.status != " " + vcl::from_ansi(path))
+    if (s.status != " " + from_ansi(path))
         fail(QString("the status line reads \"%1\" with \"%2\" highlighted")
-                 .arg(s.status, vcl::from_ansi(path)));
+                 .arg(s.status, from_ansi(path)));
     const auto range = cartivo::resolve(path);
     const bool belongs = range && range->first == s.inicial && range->last == s.final_;
     if (belongs)
@@ -1049,7 +1049,7 @@ void Soak::check_browser()
         fail(QString("the browser reads %1..%2 with \"%3\" highlighted")
                  .arg(s.inicial)
                  .arg(s.final_)
-                 .arg(vcl::from_ansi(path)));
+                 .arg(from_ansi(path)));
 }
 
 void Soak::check_presses()
@@ -1065,10 +1065,9 @@ void Soak::check_presses()
         if (reach::panel_shows_press(component(form(), name)))
             fail(QString("%1 shows a press that no button holds").arg(name));
     }
-    if (component<QAbstractButton>(w_->dialog.get(), "OKButton")->isDown())
+    if (component<QAbstractButton>(w_->dialog, "OKButton")->isDown())
         fail("OK shows a press that no button holds");
-    for (QWidget* window :
-        { static_cast<QWidget*>(form()), static_cast<QWidget*>(w_->dialog.get()) }) {
+    for (QWidget* window : { static_cast<QWidget*>(form()), static_cast<QWidget*>(w_->dialog) }) {
         if (reach::text_area_scrolls(component(window, "Memo1")))
             fail(QString("%1's text scrolls on with no button held").arg(window->objectName()));
     }
@@ -1155,8 +1154,7 @@ QString Soak::run(int count, int warm_up, double seconds)
         if (trace_)
             note(QString("  then \"%1\", \"%2\" highlighted, browser %3 <= %4 <= %5")
                      .arg(w_->status(),
-                         vcl::from_ansi(
-                             w_->outline()->lines().full_path(w_->outline()->selectedItem())))
+                         from_ansi(w_->outline()->lines().full_path(w_->outline()->selectedItem())))
                      .arg(w_->form->browser().mensagem_inicial())
                      .arg(w_->form->browser().mensagem_atual())
                      .arg(w_->form->browser().mensagem_final()));

@@ -123,7 +123,7 @@ private:
     // The program.
     void start();
     void end_of_program();
-    QWidget* form() const { return w_->form.get(); }
+    QWidget* form() const { return w_->form; }
     QWindow* form_window() const;
     SpinButton* spin() const;
     State state() const;

@@ -99,12 +99,12 @@ class TestAccessibility : public QObject {
     QObject* object(const QString& name) const
     {
         if (name == "FormPrincipal")
-            return w->form.get();
+            return w->form;
         if (name == "upper arrow")
             return w->spin()->button(SpinButton::Upper);
         if (name == "lower arrow")
             return w->spin()->button(SpinButton::Lower);
-        return component(w->form.get(), qPrintable(name));
+        return component(w->form, qPrintable(name));
     }
 
 private slots:
@@ -311,7 +311,7 @@ private slots:
     // The help text can be read line by line.
     void helpTextIsReadLineByLine()
     {
-        QAccessibleInterface* help = iface(component(w->dialog.get(), "Memo1"));
+        QAccessibleInterface* help = iface(component(w->dialog, "Memo1"));
         QAccessibleTextInterface* text = help->textInterface();
         QVERIFY(text);
         int start = 0, end = 0;

@@ -37,7 +37,7 @@ private slots:
         for (int byte = 0; byte < 256; ++byte) {
             const char c = char(byte);
             QStringDecoder codec("windows-1252");
-            QCOMPARE(vcl::from_ansi(std::string(1, c)), codec(QByteArrayView(&c, 1)));
+            QCOMPARE(from_ansi(std::string(1, c)), codec(QByteArrayView(&c, 1)));
         }
     }
 
@@ -88,7 +88,7 @@ private slots:
         QFETCH(QByteArray, ansi);
         QFETCH(bool, held);
         QVERIFY(encode(unicode) == (held ? std::optional(ansi.toStdString()) : std::nullopt));
-        QCOMPARE(vcl::from_ansi(ansi.toStdString()), unicode);
+        QCOMPARE(from_ansi(ansi.toStdString()), unicode);
     }
 
     void unrepresentableCharacters_data()

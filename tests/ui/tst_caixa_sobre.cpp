@@ -9,7 +9,7 @@ class TestCaixaSobre : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Windows> w;
-    TCaixaSobre* dialog() const { return w->dialog.get(); }
+    TCaixaSobre* dialog() const { return w->dialog; }
 
 private slots:
     void init() { w = std::make_unique<Windows>(); }

@@ -10,7 +10,7 @@ class TestCommandMenu : public QObject {
 
     std::unique_ptr<Windows> w;
 
-    QMenu* menu() const { return component<QMenu>(w->form.get(), "PopupMenu1"); }
+    QMenu* menu() const { return component<QMenu>(w->form, "PopupMenu1"); }
     void next() { click_half(w->spin(), SpinButton::Lower); }
     void previous() { click_half(w->spin(), SpinButton::Upper); }
 
@@ -97,7 +97,7 @@ private slots:
         QFETCH(QString, focus);
         click_row(w->outline(), "Amizade");
         next();
-        QWidget* target = component(w->form.get(), qPrintable(focus));
+        QWidget* target = component(w->form, qPrintable(focus));
         target->setFocus();
         QGuiApplication::clipboard()->setText("antes");
         QTest::keyClick(target, Qt::Key_C, Qt::ControlModifier);
@@ -207,7 +207,7 @@ private slots:
         pick(w->outline(), "Natal \\ Geral");
         next();
         const State before = state();
-        QWidget* target = component(w->form.get(), qPrintable(focus));
+        QWidget* target = component(w->form, qPrintable(focus));
         target->setFocus();
 
         QString caption, page;
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(help.seen());
         QCOMPARE(caption, QString("Conteúdo da Ajuda"));
         QCOMPARE(page, QString("pag3"));
-        QCOMPARE(focused, component(w->dialog.get(), "OKButton"));
+        QCOMPARE(focused, component(w->dialog, "OKButton"));
         QVERIFY(!w->dialog->isVisible());
         QCOMPARE(state(), before);
 

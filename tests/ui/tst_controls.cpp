@@ -36,7 +36,7 @@ double text_contrast(const QImage& image, const QColor& face)
     double best = 1;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            best = std::max(best, vcl::contrast(image.pixelColor(x, y), face));
+            best = std::max(best, contrast(image.pixelColor(x, y), face));
     }
     return best;
 }
@@ -343,10 +343,10 @@ private slots:
         QApplication::setPalette(dark);
         QCoreApplication::processEvents(); // Qt posts the change to the widgets
         QWidget* widget = name.startsWith("CaixaSobre/")
-            ? component(w->dialog.get(), qPrintable(name.section('/', 1)))
+            ? component(w->dialog, qPrintable(name.section('/', 1)))
             : component(name.contains("Label") || name == "Comments"
-                    ? static_cast<QObject*>(w->dialog.get())
-                    : w->form.get(),
+                    ? static_cast<QObject*>(w->dialog)
+                    : w->form,
                 qPrintable(name));
         QWidget* painted = widget;
         if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
@@ -384,8 +384,7 @@ private slots:
         focused->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(focused->hasFocus());
         const QImage with_focus = painted->grab().toImage();
-        const double ratio
-            = vcl::contrast(with_focus.pixelColor(mark), with_focus.pixelColor(face));
+        const double ratio = contrast(with_focus.pixelColor(mark), with_focus.pixelColor(face));
         QVERIFY2(ratio >= 3, qPrintable(QString::number(ratio, 'f', 2)));
         w->memo()->setFocus(); // the focus elsewhere: no mark
         QTRY_VERIFY(!focused->hasFocus());
@@ -398,12 +397,14 @@ private slots:
     void failuresOutsideTheBoxAreReported()
     {
         const auto fail = [] { throw std::runtime_error("falhou"); };
-        Application::setOnException(fail);
+        auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+        QObject::disconnect(app, &Application::exception, nullptr, nullptr);
+        QObject::connect(app, &Application::exception, fail);
         QTest::ignoreMessage(QtWarningMsg, "Cartivo: erro no tratador de erros: falhou");
-        vcl::guarded(fail);
-        Application::setOnException(nullptr);
+        guarded(fail);
+        QObject::disconnect(app, &Application::exception, nullptr, nullptr);
         QTest::ignoreMessage(QtWarningMsg, "Cartivo: erro sem tratador: falhou");
-        vcl::guarded(fail);
+        guarded(fail);
         // And the window goes on.
         click_row(w->outline(), "Ano Novo");
         QCOMPARE(w->memo()->text(), message(501));

@@ -38,7 +38,7 @@ private slots:
 
     void windowIsFixedAndTitled()
     {
-        QWidget* form = w->form.get();
+        QWidget* form = w->form;
         QCOMPARE(form->size(), QSize(586, 309));
         QCOMPARE(form->minimumSize(), QSize(586, 309));
         QCOMPARE(form->maximumSize(), QSize(586, 309));
@@ -68,7 +68,7 @@ private slots:
             { "Panel2", "Panel3", { 508, 2, 76, 29 } },
         });
     }
-    void componentsHaveTheirBounds() { check_bounds(w->form.get()); }
+    void componentsHaveTheirBounds() { check_bounds(w->form); }
 
     void panelsLookAsDesigned_data()
     {
@@ -114,7 +114,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QString, color);
         QFETCH(QString, fontColor);
-        const PanelView p = panel_view(w->form.get(), qPrintable(name));
+        const PanelView p = panel_view(w->form, qPrintable(name));
         QCOMPARE(int(p.look.bevel_outer), outer);
         QCOMPARE(int(p.look.bevel_inner), inner);
         QCOMPARE(p.look.bevel_width, 1);
@@ -221,7 +221,7 @@ private slots:
         const auto visible_texts = [&] {
             QStringList texts;
             for (int n : outline->rows())
-                texts << vcl::from_ansi(nodes[n].text);
+                texts << from_ansi(nodes[n].text);
             return texts;
         };
         for (int n = 0; n < int(nodes.size()); ++n)
@@ -397,8 +397,8 @@ private slots:
         QCOMPARE(w->status(), QString(" Amizade"));
         QCOMPARE(color_name(w->button("PanelCopia")->color()), QString("clBtnFace"));
         // Above "Copiar", its right edge on the button's, inside the window.
-        const QRect copia(w->button("PanelCopia")->mapTo(w->form.get(), QPoint()),
-            w->button("PanelCopia")->size());
+        const QRect copia(
+            w->button("PanelCopia")->mapTo(w->form, QPoint()), w->button("PanelCopia")->size());
         QCOMPARE(note->geometry().right(), copia.right());
         QVERIFY(note->geometry().bottom() < copia.top());
         QVERIFY(w->form->rect().contains(note->geometry()));
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(w->memo()->text(), message(2001));
         QElapsedTimer held;
         QList<qint64> repeats;
-        connect(spin(), &SpinButton::downClick, w->form.get(), [&] { repeats << held.elapsed(); });
+        connect(spin(), &SpinButton::downClick, w->form, [&] { repeats << held.elapsed(); });
         held.start();
         QAbstractButton* lower = spin()->button(SpinButton::Lower);
         QTest::mousePress(lower, Qt::LeftButton);
@@ -482,13 +482,12 @@ private slots:
             target->setGeometry(330, 105, 20, 20);
             target->show();
         } else {
-            target = name == "FormPrincipal" ? w->form.get()
-                                             : component(w->form.get(), qPrintable(name));
+            target = name == "FormPrincipal" ? w->form : component(w->form, qPrintable(name));
         }
         if (auto* area = qobject_cast<QAbstractScrollArea*>(target))
             target = area->viewport();
         const QPoint at = name == "FormPrincipal" ? QPoint(400, 60) : QPoint(5, 5);
-        auto* menu = component<QMenu>(w->form.get(), "PopupMenu1");
+        auto* menu = component<QMenu>(w->form, "PopupMenu1");
         QTest::mousePress(target, Qt::RightButton, {}, at);
         QVERIFY(!menu->isVisible());
         QTest::mouseRelease(target, Qt::RightButton, {}, at);

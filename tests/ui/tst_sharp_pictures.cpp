@@ -66,10 +66,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, picture);
-        QWidget* window
-            = name == "OKButton" ? static_cast<QWidget*>(w->dialog.get()) : w->form.get();
+        QWidget* window = name == "OKButton" ? static_cast<QWidget*>(w->dialog) : w->form;
         if (picture == "folder_open")
-            component<QAction>(w->form.get(), "Expandir1")->trigger();
+            component<QAction>(w->form, "Expandir1")->trigger();
         QWidget* target = component_of(window, name);
 
         const QPixmap grabbed = window->grab();
@@ -88,7 +87,7 @@ private slots:
     void glyphsStayCentredInTheirHalves()
     {
         // The arrows are placed by their size in device-independent pixels: 16, not 32.
-        QWidget* spin = component_of(w->form.get(), "SpinButton1");
+        QWidget* spin = component_of(w->form, "SpinButton1");
         const QImage shot = spin->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         const int half = spin->height() / 2 * 2;
         const QImage up = artwork(":/pictures/arrow_left@2x.png");

@@ -1,39 +1,75 @@
-#include "application.h"
-#include "form_principal.h"
-#include "startup.h"
+#include "window_driver.h"
+#include "windows/startup.h"
 
 #include <QMenu>
 #include <QtTest>
 
-// Start-up lends the descriptions' face to the application until the main window's first frame
-// is out: the window must look as it would without it, and what follows must have the desktop's
-// font back.
+// The windows as the program starts them: ready for every command from the first event, and
+// with the desktop's fonts as any Qt program.
 class TestStartup : public QObject {
     Q_OBJECT
 
-private slots:
-    void firstFrameAsWithTheDesktopFont()
-    {
-        const QFont desktop = QGuiApplication::font();
-        QImage first;
+    // Counts the changes of the application's font, which nothing of the program may make.
+    struct FontChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
         {
-            Startup startup;
-            first = startup.mainWindow().grab().toImage();
-            QVERIFY(QTest::qWaitForWindowExposed(&startup.mainWindow()));
-            QTRY_COMPARE(QGuiApplication::font(), desktop);
-            auto* menu = startup.mainWindow().findChild<QMenu*>("PopupMenu1");
-            QVERIFY(menu);
-            QTRY_COMPARE(menu->font(), QMenu().font());
+            if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+                ++count;
+            return false;
         }
-        TFormPrincipal plain;
-        QCOMPARE(first, plain.grab().toImage());
+    };
+
+private slots:
+    void commandsWorkBeforeTheFirstFrame_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("F1") << "Conteudo1"
+                            << "Conteúdo da Ajuda";
+        QTest::newRow("about") << "SobreoCartivo1"
+                               << "Sobre o Cartivo";
+    }
+    void commandsWorkBeforeTheFirstFrame()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, caption);
+        Startup startup;
+        QString shown;
+        ModalDriver driver(
+            ModalDriver::Dialog, [&](QWidget* dialog) { shown = dialog->windowTitle(); });
+        // Before the event loop has run once: no frame is out yet.
+        component<QAction>(&startup.mainWindow(), qPrintable(action))->trigger();
+        QCOMPARE(shown, caption);
+    }
+
+    void menuOpensBeforeTheFirstFrame()
+    {
+        Startup startup;
+        bool opened = false;
+        ModalDriver driver(ModalDriver::Menu, [&](QWidget*) { opened = true; });
+        QTest::mousePress(component<PanelButton>(&startup.mainWindow(), "Panel5"), Qt::LeftButton);
+        QVERIFY(opened);
+    }
+
+    // The program never sets the application's font, which would stop Qt from taking the
+    // desktop's font when it changes; what shows no face of its own (the menus) has Qt's.
+    void leavesTheApplicationsFontToTheDesktop()
+    {
+        FontChanges changes;
+        qApp->installEventFilter(&changes);
+        const QFont before = QGuiApplication::font();
+        {
+            Windows w;
+            QVERIFY(QTest::qWaitForWindowExposed(w.form));
+            QTest::qWait(50); // whatever start-up might still queue after the first frame
+            QCOMPARE(changes.count, 0);
+            QCOMPARE(QGuiApplication::font(), before);
+            QCOMPARE(component<QMenu>(w.form, "PopupMenu1")->font(), QMenu().font());
+        }
+        qApp->removeEventFilter(&changes);
     }
 };
 
-int main(int argc, char** argv)
-{
-    Application application(argc, argv);
-    TestStartup test;
-    return QTest::qExec(&test, argc, argv);
-}
+CARTIVO_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

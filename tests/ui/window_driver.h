@@ -4,16 +4,16 @@
 // modal loops (menus, dialogs, message boxes) handled from a timer that gives up instead of
 // hanging when nothing shows.
 
-#include "application.h"
-#include "caixa_sobre.h"
 #include "controls/bevel_panel.h"
 #include "controls/memo.h"
 #include "controls/notebook.h"
 #include "controls/outline.h"
 #include "controls/spin_button.h"
-#include "form_principal.h"
-#include "guard.h"
 #include "message_catalogue.h"
+#include "windows/application.h"
+#include "windows/caixa_sobre.h"
+#include "windows/form_principal.h"
+#include "windows/startup.h"
 
 #include <QMetaEnum>
 #include <QtTest>
@@ -37,14 +37,14 @@ inline QString color_name(vcl::Color color)
 
 inline QString message(int id)
 {
-    return vcl::from_ansi(cartivo::load(id));
+    return from_ansi(cartivo::load(id));
 }
 
 inline int node_of(const Outline* outline, const QString& full_path)
 {
     const auto& tree = outline->lines();
     for (int n = 0; n < int(tree.nodes().size()); ++n) {
-        if (vcl::from_ansi(tree.full_path(n)) == full_path)
+        if (from_ansi(tree.full_path(n)) == full_path)
             return n;
     }
     qFatal("no subject %s", qPrintable(full_path));
@@ -80,7 +80,7 @@ inline void pick(Outline* outline, const QString& full_path)
     const int node = node_of(outline, full_path);
     const int parent = outline->lines().nodes()[node].parent;
     if (outline->rowOf(node) < 0 && parent >= 0)
-        double_click_row(outline, vcl::from_ansi(outline->lines().full_path(parent)));
+        double_click_row(outline, from_ansi(outline->lines().full_path(parent)));
     click_row(outline, full_path);
 }
 
@@ -191,27 +191,26 @@ private:
     bool seen_ = false;
 };
 
-// A fresh main window with its dialog, shown and active.
-// Members go in reverse order of declaration: the dialog, a child of the form, goes first.
+// A fresh main window with its dialog, started as the program starts them, shown and active.
 struct Windows {
-    std::unique_ptr<TFormPrincipal> form;
-    std::unique_ptr<TCaixaSobre> dialog;
+    Startup startup;
+    TFormPrincipal* const form;
+    TCaixaSobre* const dialog;
 
     explicit Windows(cartivo::MessageBrowser::Loader loader = nullptr)
-        : form(std::make_unique<TFormPrincipal>(std::move(loader)))
-        , dialog(std::make_unique<TCaixaSobre>(form.get()))
+        : startup(std::move(loader))
+        , form(&startup.mainWindow())
+        , dialog(&startup.caixaSobre())
     {
-        form->setCaixaSobre(dialog.get());
-        form->show();
         form->activateWindow();
-        if (!QTest::qWaitForWindowActive(form.get()))
+        if (!QTest::qWaitForWindowActive(form))
             qWarning("main window not active");
     }
-    Outline* outline() const { return component<Outline>(form.get(), "Outline1"); }
-    Memo* memo() const { return component<Memo>(form.get(), "Memo1"); }
-    BevelPanel* panel(const char* name) const { return component<BevelPanel>(form.get(), name); }
-    PanelButton* button(const char* name) const { return component<PanelButton>(form.get(), name); }
-    SpinButton* spin() const { return component<SpinButton>(form.get(), "SpinButton1"); }
+    Outline* outline() const { return component<Outline>(form, "Outline1"); }
+    Memo* memo() const { return component<Memo>(form, "Memo1"); }
+    BevelPanel* panel(const char* name) const { return component<BevelPanel>(form, name); }
+    PanelButton* button(const char* name) const { return component<PanelButton>(form, name); }
+    SpinButton* spin() const { return component<SpinButton>(form, "SpinButton1"); }
     QString status() const { return panel("StatusLine")->caption(); }
 
     // Opens the menu with the "Menu" button and types the access letters of `keys`.

@@ -105,7 +105,7 @@ private slots:
     void init()
     {
         w = std::make_unique<Windows>();
-        QVERIFY(QTest::qWaitForWindowExposed(w->form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w->form));
     }
     void cleanup() { w.reset(); }
 
@@ -130,7 +130,7 @@ private slots:
         const auto release = qScopeGuard([] { run("xdotool", { "keyup", "shift" }); });
         QVERIFY(hold_key(w->form->windowHandle(), "shift", Qt::Key_Shift));
 #endif
-        QWidget* button = component<QWidget>(w->form.get(), "Panel5");
+        QWidget* button = component<QWidget>(w->form, "Panel5");
         QPoint at;
         bool exposed = false;
         ModalDriver driver(ModalDriver::Menu, [&](QWidget* shown) {
@@ -156,7 +156,7 @@ private slots:
             title = shown->windowTitle();
             size = shown->windowHandle()->size();
         });
-        component<QAction>(w->form.get(), "Conteudo1")->trigger();
+        component<QAction>(w->form, "Conteudo1")->trigger();
         QVERIFY(driver.seen());
         QVERIFY(exposed);
         QCOMPARE(title, QString("Conteúdo da Ajuda"));
@@ -234,7 +234,7 @@ private slots:
             size = window->size();
             shown->close();
         });
-        component<QAction>(w->form.get(), "Conteudo1")->trigger();
+        component<QAction>(w->form, "Conteudo1")->trigger();
         QVERIFY(driver.seen());
         QVERIFY(presented);
         QCOMPARE(size, QSize(415, 237));

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Without a display the program says which one it could not open, in one line, and exits with
-# status 1: with no DISPLAY, with a DISPLAY no server answers, and on Wayland with no compositor.
+# status 1: with no DISPLAY, with a DISPLAY no server answers or a screen it does not have, on
+# Wayland with no compositor, and with a platform Qt does not know. Run on an X server of its own
+# (with_xvfb.sh), whose display has one screen.
 #   tests/x11/check_no_display.sh CARTIVO
 set -uo pipefail
 cartivo=$1
@@ -14,20 +16,28 @@ while DISPLAY=:$dead xdpyinfo >/dev/null 2>&1; do
     dead=$((dead + 1))
 done
 
-# expect NAME ENV... : the program, started in ENV, prints only the line naming NAME.
+live=${DISPLAY:?a live X display is needed}
+
+# expect NAME [ENV...] [-- ARGS...]: the program, started in ENV with ARGS, prints only the line
+# naming NAME.
 expect() {
-    local name=$1
+    local name=$1 environment=() arguments=()
     shift
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        environment+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift && arguments=("$@")
     env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE \
-        "$@" timeout 60 "$cartivo" >"$work/out" 2>"$work/err"
+        "${environment[@]}" timeout 60 "$cartivo" "${arguments[@]}" >"$work/out" 2>"$work/err"
     local status=$?
     local wanted="cartivo: não foi possível abrir a tela $name"
     if [ "$status" -ne 1 ] || [ "$(cat "$work/err")" != "$wanted" ] || [ -s "$work/out" ]; then
-        echo "FAIL with $*: status $status, wanted 1 and \"$wanted\"; it printed:"
+        echo "FAIL with ${environment[*]} ${arguments[*]}: status $status, wanted 1 and \"$wanted\"; it printed:"
         cat "$work/out" "$work/err"
         failed=1
     else
-        echo "with ${*:-nothing set}: $wanted"
+        echo "with ${environment[*]:-nothing set} ${arguments[*]}: $wanted"
     fi
 }
 
@@ -37,4 +47,8 @@ expect ":$dead" DISPLAY=:$dead QT_QPA_PLATFORM=xcb
 expect "no-compositor nem :$dead" DISPLAY=:$dead XDG_SESSION_TYPE=wayland \
     WAYLAND_DISPLAY=no-compositor XDG_RUNTIME_DIR="$work"
 expect "no-compositor" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=no-compositor XDG_RUNTIME_DIR="$work"
+expect "$live.5" DISPLAY="$live.5"
+expect '(plataforma "junk" desconhecida)' DISPLAY="$live" -- -platform junk
+expect '(plataforma "junk" desconhecida)' DISPLAY="$live" QT_QPA_PLATFORM=junk
+expect "(plataforma vazia)" DISPLAY="$live" -- -platform ""
 exit "$failed"

@@ -194,10 +194,10 @@ private slots:
             30000));
         {
             Windows w;
-            QVERIFY(QTest::qWaitForWindowExposed(w.form.get()));
+            QVERIFY(QTest::qWaitForWindowExposed(w.form));
             const QPoint centre = w.form->screen()->availableGeometry().center();
-            QTRY_VERIFY2(near(frame_of(w.form.get()).center(), centre),
-                qPrintable(QString("frame %1").arg(rect_text(frame_of(w.form.get())))));
+            QTRY_VERIFY2(near(frame_of(w.form).center(), centre),
+                qPrintable(QString("frame %1").arg(rect_text(frame_of(w.form)))));
             QRect dialog_frame;
             ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
                 QVERIFY(QTest::qWaitForWindowExposed(shown));

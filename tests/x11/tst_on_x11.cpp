@@ -26,7 +26,7 @@ private slots:
     void init()
     {
         w = std::make_unique<Windows>();
-        QVERIFY(QTest::qWaitForWindowExposed(w->form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(w->form));
     }
     void cleanup() { w.reset(); }
 
@@ -73,7 +73,7 @@ private slots:
         QTRY_COMPARE(
             pixel(w->outline()->viewport(), QPoint(19, 2)), pal.color(QPalette::Highlight));
         QCOMPARE(pixel(w->memo()->viewport(), QPoint(10, 10)), pal.color(QPalette::Button));
-        const QColor banner = pixel(component(w->form.get(), "Image1"), QPoint(2, 100));
+        const QColor banner = pixel(component(w->form, "Image1"), QPoint(2, 100));
         QVERIFY2(banner.red() > 200 && banner.blue() < 80, qPrintable(banner.name()));
     }
 

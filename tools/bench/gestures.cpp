@@ -6,9 +6,9 @@
 //
 // Only object names and keys are used, so any list or arrows that answer the same keys will do.
 
-#include "application.h"
-#include "startup.h"
 #include "subject_index.h"
+#include "windows/application.h"
+#include "windows/startup.h"
 
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>

@@ -1,8 +1,7 @@
-// The real start-up, as main() runs it, until the main window's first complete frame and the
-// rest of the start-up are done.
-#include "application.h"
+// The real start-up, as main() runs it, until the main window's first complete frame.
 #include "first_frame.h"
-#include "startup.h"
+#include "windows/application.h"
+#include "windows/startup.h"
 
 int main(int argc, char** argv)
 {
@@ -10,8 +9,6 @@ int main(int argc, char** argv)
     FirstFrame frame(argc, argv);
     Startup startup;
     const int status = application.exec();
-    // What start-up builds after the first frame counts in its memory too.
-    startup.finish();
     std::printf("started %ld\n", peak_resident_kib());
     return status;
 }

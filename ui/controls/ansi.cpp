@@ -2,8 +2,6 @@
 
 #include "windows_1252.h"
 
-namespace vcl {
-
 QString from_ansi(const std::string& text)
 {
     QString result(qsizetype(text.size()), Qt::Uninitialized);
@@ -12,5 +10,3 @@ QString from_ansi(const std::string& text)
         *out++ = QChar(cartivo::from_windows_1252(byte));
     return result;
 }
-
-} // namespace vcl

@@ -2,7 +2,7 @@
 
 Label::Label(QWidget* parent)
     : QLabel(parent)
-    , colors_(new vcl::SchemeColors(this, [this](QPalette& pal) { makeColors(pal); }))
+    , colors_(new SchemeColors(this, [this](QPalette& pal) { makeColors(pal); }))
 {
     colors_->apply();
 }
@@ -22,7 +22,7 @@ void Label::setFontColor(vcl::Color color)
 void Label::makeColors(QPalette& pal)
 {
     const QColor face = color_ ? vcl::resolve(*color_, pal) : pal.color(QPalette::Window);
-    pal.setColor(QPalette::WindowText, vcl::ink(font_color_, face, pal, QPalette::WindowText));
+    pal.setColor(QPalette::WindowText, ink(font_color_, face, pal, QPalette::WindowText));
     if (color_)
         pal.setColor(QPalette::Window, face);
     setAutoFillBackground(bool(color_));

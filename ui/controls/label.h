@@ -28,5 +28,5 @@ private:
 
     std::optional<vcl::Color> color_; // none: transparent
     vcl::Color font_color_ = vcl::clWindowText;
-    vcl::SchemeColors* colors_;
+    SchemeColors* colors_;
 };

@@ -33,8 +33,11 @@ QColor resolve(Color color, const QPalette& palette)
     return {};
 }
 
-static bool is_system(Color color)
+} // namespace vcl
+
+static bool is_system(vcl::Color color)
 {
+    using namespace vcl;
     return color == clBtnFace || color == clHighlight || color == clHighlightText
         || color == clWindowText;
 }
@@ -52,9 +55,9 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor ink(Color text, const QColor& face, const QPalette& palette, QPalette::ColorRole role)
+QColor ink(vcl::Color text, const QColor& face, const QPalette& palette, QPalette::ColorRole role)
 {
-    const QColor wanted = resolve(text, palette);
+    const QColor wanted = vcl::resolve(text, palette);
     if (is_system(text) || contrast(wanted, face) >= 4.5)
         return wanted;
     return palette.color(role);
@@ -84,5 +87,3 @@ bool SchemeColors::eventFilter(QObject*, QEvent* event)
         apply();
     return false;
 }
-
-} // namespace vcl

@@ -34,12 +34,14 @@ Q_ENUM_NS(Bevel)
 
 QColor resolve(Color color, const QPalette& palette);
 
+} // namespace vcl
+
 // WCAG contrast ratio of two colours, 1 to 21.
 double contrast(const QColor& a, const QColor& b);
 
 // The colour to write `text` in on `face`. A fixed text colour that would be hard to read on a
 // face from the user's scheme (under 4.5:1) gives way to the scheme's own text colour `role`.
-QColor ink(Color text, const QColor& face, const QPalette& palette, QPalette::ColorRole role);
+QColor ink(vcl::Color text, const QColor& face, const QPalette& palette, QPalette::ColorRole role);
 
 // Keeps a control's colours made from its parent's scheme: `make` sets them on a copy of the
 // parent's palette, now and again whenever the scheme or the parent changes. The control's own
@@ -58,5 +60,3 @@ private:
     std::function<void(QPalette&)> make_;
     bool applying_ = false; // setting the palette sends a change of its own
 };
-
-} // namespace vcl

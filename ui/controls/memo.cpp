@@ -8,7 +8,7 @@
 
 Memo::Memo(QWidget* parent)
     : QTextEdit(parent)
-    , colors_(new vcl::SchemeColors(this, [this](QPalette& pal) { makeColors(pal); }))
+    , colors_(new SchemeColors(this, [this](QPalette& pal) { makeColors(pal); }))
 {
     setReadOnly(true);
     setAcceptRichText(false);
@@ -95,10 +95,10 @@ void Memo::mousePressEvent(QMouseEvent* event)
 void Memo::makeColors(QPalette& pal) const
 {
     const QColor face = vcl::resolve(color_, pal);
-    const QColor ink = vcl::ink(font_color_, face, pal, QPalette::Text);
+    const QColor text = ink(font_color_, face, pal, QPalette::Text);
     pal.setColor(QPalette::Base, face);
-    pal.setColor(QPalette::Text, ink);
+    pal.setColor(QPalette::Text, text);
     // Out of focus the selection looks like plain text, as the old edit controls showed it.
     pal.setColor(QPalette::Inactive, QPalette::Highlight, face);
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, ink);
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
 }

@@ -46,5 +46,5 @@ private:
     vcl::Color color_ = vcl::clWhite;
     vcl::Color font_color_ = vcl::clWindowText;
     Qt::Alignment alignment_ = Qt::AlignLeft;
-    vcl::SchemeColors* colors_;
+    SchemeColors* colors_;
 };

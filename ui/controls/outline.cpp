@@ -1,10 +1,10 @@
 #include "controls/outline.h"
 
 #include "controls/painting.h"
-#include "controls/presses.h"
+#include "platform/lost_presses.h"
 #include "windows_1252.h"
 
-#include "controls/outline_accessible.h"
+#include "accessibility/subject_list.h"
 
 #include <QAbstractItemModel>
 #include <QKeyEvent>
@@ -36,7 +36,7 @@ public:
         for (int n = 0; n < int(tree_.nodes().size()); ++n) {
             if (tree_.nodes()[n].parent < 0)
                 top_.push_back(n);
-            texts_.push_back(vcl::from_ansi(tree_.nodes()[n].text));
+            texts_.push_back(from_ansi(tree_.nodes()[n].text));
         }
         endResetModel();
     }
@@ -138,12 +138,12 @@ public:
             painter->fillRect(text_rect, vcl::resolve(vcl::clHighlight, pal));
             painter->setPen(vcl::resolve(vcl::clHighlightText, pal));
         } else {
-            painter->setPen(vcl::ink(outline_->fontColor(), face, pal, QPalette::ButtonText));
+            painter->setPen(ink(outline_->fontColor(), face, pal, QPalette::ButtonText));
         }
         painter->drawText(text_rect, Qt::AlignCenter | Qt::TextSingleLine, text);
         // The mark sits just outside the highlight, on the list's own face.
         if (highlighted && (option.state & QStyle::State_HasFocus))
-            vcl::draw_focus_mark(*painter, text_rect.adjusted(-1, 0, 1, 0), pal);
+            draw_focus_mark(*painter, text_rect.adjusted(-1, 0, 1, 0), pal);
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
@@ -189,7 +189,7 @@ void Outline::setLines(cartivo::SubjectTree tree)
 {
     tree_ = std::move(tree);
     model_->reset();
-    outline_accessible::linesChanged(*this);
+    forget_subject_rows(*this);
     setSelectedItem(0);
 }
 
@@ -419,7 +419,7 @@ void Outline::drawRow(
 void Outline::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QAbstractItemView::currentChanged(current, previous);
-    outline_accessible::currentChanged(*this, current);
+    notify_subject_focus(*this, current);
     if (current.isValid() && !selectionModel()->isSelected(current))
         selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
 }
@@ -427,7 +427,7 @@ void Outline::currentChanged(const QModelIndex& current, const QModelIndex& prev
 void Outline::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QAbstractItemView::selectionChanged(selected, deselected);
-    outline_accessible::selectionChanged(*this, selected, deselected);
+    notify_subject_selection(*this, selected, deselected);
 }
 
 // Only the left button picks; the right one is for the window's menu.
@@ -458,7 +458,7 @@ void Outline::mouseReleaseEvent(QMouseEvent* event)
     }
     // A press whose release a menu or a modal window took is no click: the highlight that it
     // moved goes back, so that it stays on the subject picked.
-    if (vcl::is_lost_release(event)) {
+    if (is_lost_release(event)) {
         if (std::exchange(left_pressed_, false)) {
             after_double_click_ = false;
             moveHighlight(highlight_before_press_);

@@ -41,7 +41,7 @@ public:
 
     int itemHeight() const { return item_height_; }
     void setItemHeight(int height);
-    QString itemSeparator() const { return vcl::from_ansi(separator_); }
+    QString itemSeparator() const { return from_ansi(separator_); }
     void setItemSeparator(const QString& separator);
     vcl::Color color() const { return color_; }
     void setColor(vcl::Color color);

@@ -25,6 +25,8 @@ void draw_bevel(QPainter& painter, QRect& rect, Bevel bevel, int width, const QP
         width);
 }
 
+} // namespace vcl
+
 void draw_focus_mark(QPainter& painter, const QRect& rect, const QPalette& palette)
 {
     painter.save();
@@ -33,5 +35,3 @@ void draw_focus_mark(QPainter& painter, const QRect& rect, const QPalette& palet
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     painter.restore();
 }
-
-} // namespace vcl

@@ -35,7 +35,7 @@ protected:
             at += QPoint(1, 1);
         painter.drawPixmap(at, glyph);
         if (hasFocus())
-            vcl::draw_focus_mark(painter, rect().adjusted(3, 3, -3, -3), palette());
+            draw_focus_mark(painter, rect().adjusted(3, 3, -3, -3), palette());
     }
 
     // The arrow keys belong to the whole control; Space presses this half as on any button.

@@ -1,4 +1,4 @@
-#include "controls/outline_accessible.h"
+#include "accessibility/subject_list.h"
 
 #include "controls/outline.h"
 
@@ -255,14 +255,12 @@ void send(Outline& outline, const QModelIndex& index, QAccessible::Event type)
 
 } // namespace
 
-namespace outline_accessible {
-
-QAccessibleInterface* create(Outline* outline)
+QAccessibleInterface* subject_list_accessible(Outline* outline)
 {
     return new SubjectListAccessible(outline);
 }
 
-void linesChanged(Outline& outline)
+void forget_subject_rows(Outline& outline)
 {
     // Rows are made only while accessibility is active, so there is nothing to forget otherwise.
     if (!QAccessible::isActive())
@@ -272,7 +270,7 @@ void linesChanged(Outline& outline)
 }
 
 // As the tree view sends them: the row that took the highlight, then the one that lost it.
-void selectionChanged(
+void notify_subject_selection(
     Outline& outline, const QItemSelection& selected, const QItemSelection& deselected)
 {
     if (!QAccessible::isActive())
@@ -281,10 +279,8 @@ void selectionChanged(
     send(outline, deselected.indexes().value(0), QAccessible::SelectionRemove);
 }
 
-void currentChanged(Outline& outline, const QModelIndex& current)
+void notify_subject_focus(Outline& outline, const QModelIndex& current)
 {
     if (QAccessible::isActive() && outline.hasFocus())
         send(outline, current, QAccessible::Focus);
 }
-
-} // namespace outline_accessible

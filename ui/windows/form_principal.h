@@ -2,18 +2,19 @@
 
 // Cartivo's main window.
 //
-//   content/    message catalogue and subject index: fixed data, standard C++ only
-//   browsing/   MessageBrowser: turns picks and previous/next into message texts
-//   ui/         this window, the information dialog and start-up
-//   ui/controls the controls both are made of, on Qt's own classes (BevelPanel, PanelButton,
-//               Outline, SpinButton, Memo, Label, Notebook, BitBtn) and the old library's
-//               vocabulary they share: typed colours and bevels, font heights, the popup menu,
-//               the end of lost presses
-//   resources/  the window descriptions (.ui), pictures, catalogue and subject tree
+//   content/           message catalogue and subject index: fixed data, standard C++ only
+//   browsing/          MessageBrowser: turns picks and previous/next into message texts
+//   ui/windows/        this window, the information dialog, the application and start-up
+//   ui/controls/       the widgets both windows are made of, on Qt's own classes (BevelPanel,
+//                      PanelButton, Outline, SpinButton, Memo, Label, Notebook, BitBtn), and the
+//                      descriptions' vocabulary they share (vcl::Color, vcl::Bevel, font heights)
+//   ui/accessibility/  what screen readers are told of them
+//   ui/platform/       what one system or one Qt version needs; skip it on a first reading
+//   resources/         the window descriptions (.ui), pictures, catalogue and subject tree
 //
 // The layout and the settings of every component are in resources/form_principal.ui; the
-// constructor wires each component's event to its handler below, every one through the same
-// guard (guard.h). The handlers are short and call the browser.
+// constructor connects each component's event to its handler below, every one through the same
+// guard (guarded() in application.h). The handlers are short and call the browser.
 
 #include "controls/look.h"
 #include "message_browser.h"

@@ -1,4 +1,4 @@
-#include "controls/announcer.h"
+#include "accessibility/announcer.h"
 
 #include <QAccessible>
 

@@ -1,6 +1,6 @@
-#include "clipboard_keeper.h"
+#include "platform/clipboard_keeper.h"
 
-#include "x11.h"
+#include "platform/x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QEventLoop>
@@ -16,7 +16,7 @@ namespace {
 // Windows of this connection carry its resource base.
 bool holds_clipboard(xcb_connection_t* connection)
 {
-    const xcb_window_t owner = x11::selection_owner(connection, "CLIPBOARD");
+    const xcb_window_t owner = x11_selection_owner(connection, "CLIPBOARD");
     const xcb_setup_t* setup = xcb_get_setup(connection);
     return owner != XCB_WINDOW_NONE
         && (owner & ~setup->resource_id_mask) == setup->resource_id_base;
@@ -26,7 +26,7 @@ bool holds_clipboard(xcb_connection_t* connection)
 class ClipboardLoss : public QAbstractNativeEventFilter {
 public:
     ClipboardLoss(xcb_connection_t* connection, QEventLoop& loop)
-        : clipboard_(x11::atom(connection, "CLIPBOARD"))
+        : clipboard_(x11_atom(connection, "CLIPBOARD"))
         , loop_(loop)
     {
     }
@@ -51,8 +51,8 @@ void keep_clipboard_until_taken()
 {
     // On Wayland the compositor decides what becomes of a copy whose client has gone (weston
     // keeps it), and Qt does not report there that another client took the clipboard.
-    xcb_connection_t* c = x11::connection();
-    if (!c || x11::selection_owner(c, "CLIPBOARD_MANAGER") != XCB_WINDOW_NONE)
+    xcb_connection_t* c = x11_connection();
+    if (!c || x11_selection_owner(c, "CLIPBOARD_MANAGER") != XCB_WINDOW_NONE)
         return;
     QEventLoop loop;
     ClipboardLoss loss(c, loop);

@@ -1,9 +1,8 @@
-#include "caixa_sobre.h"
+#include "windows/caixa_sobre.h"
 
-#include "guard.h"
-#include "picture.h"
+#include "platform/dialog_frame.h"
 #include "ui_caixa_sobre.h"
-#include "window_frame.h"
+#include "windows/application.h"
 
 TCaixaSobre::TCaixaSobre(QWidget* parent)
     : QDialog(parent)
@@ -14,7 +13,7 @@ TCaixaSobre::TCaixaSobre(QWidget* parent)
     ui->setupUi(this);
     setFixedSize(size()); // as its description gives it
     ui->OKButton->setDefault(true);
-    vcl::on(ui->OKButton, &QPushButton::clicked, this, &TCaixaSobre::OKButtonClick);
+    connect_handler(ui->OKButton, &QPushButton::clicked, this, &TCaixaSobre::OKButtonClick);
     keep_in_dialog_frame(this);
 }
 

@@ -8,8 +8,3 @@
 // looks for the 2x file, so the window descriptions load their pixmaps through this (their
 // <pixmapfunction>).
 QPixmap load_picture(const QString& path);
-
-// Reads one built-in picture, named by its artwork ("name.png" or "name@2x.png"). The program
-// holds each one ready to draw (tools/pictures/raw_picture.cpp), so reading it is a copy: no
-// decoding, and no image-format plugin loaded to ask whether it reads the file.
-QPixmap read_picture(const QString& path);

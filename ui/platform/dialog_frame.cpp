@@ -1,7 +1,7 @@
-#include "window_frame.h"
+#include "platform/dialog_frame.h"
 
-#include "placement.h"
-#include "x11.h"
+#include "platform/placement.h"
+#include "platform/x11.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -28,7 +28,7 @@ struct FrameAtoms {
 const FrameAtoms& frame_atoms(xcb_connection_t* c)
 {
     static const FrameAtoms atoms = [c] {
-        const std::vector<xcb_atom_t> a = x11::atoms(c,
+        const std::vector<xcb_atom_t> a = x11_atoms(c,
             { "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
                 "_NET_FRAME_EXTENTS" });
         return FrameAtoms { a[0], a[1], a[2], a[3] };
@@ -40,14 +40,14 @@ const FrameAtoms& frame_atoms(xcb_connection_t* c)
 // (the EWMH frame-extents request). Nothing without a window manager that answers it.
 std::optional<QMargins> frame_extents(QWidget* window)
 {
-    xcb_connection_t* c = x11::connection();
+    xcb_connection_t* c = x11_connection();
     if (!c)
         return {};
-    const xcb_window_t root = x11::root(c);
+    const xcb_window_t root = x11_root(c);
     const FrameAtoms& atom = frame_atoms(c);
-    if (x11::property(c, root, atom.wm_check, XCB_ATOM_WINDOW).empty())
+    if (x11_property(c, root, atom.wm_check, XCB_ATOM_WINDOW).empty())
         return {};
-    const std::vector<uint32_t> features = x11::property(c, root, atom.supported, XCB_ATOM_ATOM);
+    const std::vector<uint32_t> features = x11_property(c, root, atom.supported, XCB_ATOM_ATOM);
     if (std::find(features.begin(), features.end(), atom.request) == features.end())
         return {};
 
@@ -65,7 +65,7 @@ std::optional<QMargins> frame_extents(QWidget* window)
     // looked for rather than waited for.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     do {
-        const std::vector<uint32_t> e = x11::property(c, id, atom.extents, XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> e = x11_property(c, id, atom.extents, XCB_ATOM_CARDINAL);
         if (e.size() == 4)
             return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
         QThread::msleep(1);

@@ -1,17 +1,14 @@
-#include "form_principal.h"
+#include "windows/form_principal.h"
 
-#include "application.h"
-#include "caixa_sobre.h"
-#include "controls/announcer.h"
+#include "accessibility/announcer.h"
 #include "controls/note.h"
-#include "controls/popup_menu.h"
-#include "guard.h"
-#include "picture.h"
+#include "platform/dialog_frame.h"
 #include "ui_form_principal.h"
-#include "window_frame.h"
+#include "windows/application.h"
+#include "windows/caixa_sobre.h"
+#include "windows/popup_menu.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QShortcut>
 #include <QTimer>
 
@@ -29,42 +26,43 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     setFixedSize(size()); // as its description gives it
     ui->Outline1->setLines(cartivo::SubjectTree());
     ui->Outline1->setFocus();
-    vcl::attach_popup_menu(this, ui->PopupMenu1, { ui->Memo1 });
+    attach_popup_menu(this, ui->PopupMenu1, { ui->Memo1 });
 
     using T = TFormPrincipal;
-    vcl::on(ui->Outline1, &Outline::click, this, &T::Outline1Click);
-    vcl::on(ui->SpinButton1, &SpinButton::upClick, this, &T::SpinButton1UpClick);
-    vcl::on(ui->SpinButton1, &SpinButton::downClick, this, &T::SpinButton1DownClick);
-    vcl::on(ui->PanelCopia, &PanelButton::mouseDown, this, &T::PanelCopiaMouseDown);
-    vcl::on(ui->PanelCopia, &PanelButton::mouseUp, this, &T::PanelCopiaMouseUp);
-    vcl::on(ui->PanelCopia, &PanelButton::clicked, this, &T::PanelCopiaClick);
-    vcl::on(ui->Panel5, &PanelButton::mouseDown, this, &T::Panel5MouseDown);
-    vcl::on(ui->Panel2, &PanelButton::clicked, this, &T::Panel2Click);
-    vcl::on(ui->Expandir1, &QAction::triggered, this, &T::Expandir1Click);
-    vcl::on(ui->Comprimir1, &QAction::triggered, this, &T::Comprimir1Click);
-    vcl::on(ui->Copiar1, &QAction::triggered, this, &T::Copiar1Click);
-    vcl::on(ui->Minimizar1, &QAction::triggered, this, &T::Minimizar1Click);
-    vcl::on(ui->Fechar1, &QAction::triggered, this, &T::Fechar1Click);
-    vcl::on(ui->Conteudo1, &QAction::triggered, this, &T::Conteudo1Click);
-    vcl::on(ui->SobreoCartivo1, &QAction::triggered, this, &T::SobreoCartivo1Click);
+    connect_handler(ui->Outline1, &Outline::click, this, &T::Outline1Click);
+    connect_handler(ui->SpinButton1, &SpinButton::upClick, this, &T::SpinButton1UpClick);
+    connect_handler(ui->SpinButton1, &SpinButton::downClick, this, &T::SpinButton1DownClick);
+    connect_handler(ui->PanelCopia, &PanelButton::mouseDown, this, &T::PanelCopiaMouseDown);
+    connect_handler(ui->PanelCopia, &PanelButton::mouseUp, this, &T::PanelCopiaMouseUp);
+    connect_handler(ui->PanelCopia, &PanelButton::clicked, this, &T::PanelCopiaClick);
+    connect_handler(ui->Panel5, &PanelButton::mouseDown, this, &T::Panel5MouseDown);
+    connect_handler(ui->Panel2, &PanelButton::clicked, this, &T::Panel2Click);
+    connect_handler(ui->Expandir1, &QAction::triggered, this, &T::Expandir1Click);
+    connect_handler(ui->Comprimir1, &QAction::triggered, this, &T::Comprimir1Click);
+    connect_handler(ui->Copiar1, &QAction::triggered, this, &T::Copiar1Click);
+    connect_handler(ui->Minimizar1, &QAction::triggered, this, &T::Minimizar1Click);
+    connect_handler(ui->Fechar1, &QAction::triggered, this, &T::Fechar1Click);
+    connect_handler(ui->Conteudo1, &QAction::triggered, this, &T::Conteudo1Click);
+    connect_handler(ui->SobreoCartivo1, &QAction::triggered, this, &T::SobreoCartivo1Click);
     // Keyboard users open the menu where the "Menu" button opens it.
     for (const QKeySequence& keys :
         { QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10) })
-        vcl::on(new QShortcut(keys, this), &QShortcut::activated, this, &T::Panel5MouseDown);
+        connect_handler(
+            new QShortcut(keys, this), &QShortcut::activated, this, &T::Panel5MouseDown);
 
     keep_in_dialog_frame(this);
-    vcl::guarded([this] { FormCreate(); });
+    guarded([this] { FormCreate(); });
 }
 
 TFormPrincipal::~TFormPrincipal() = default;
 
-// A window made later takes the exception event over; one that is gone shows no box.
+// The application's exception event goes to tratar_erro; a window made later takes it over.
 void TFormPrincipal::FormCreate()
 {
-    Application::setOnException([window = QPointer(this)] {
-        if (window)
-            window->tratar_erro();
-    });
+    if (auto* app = qobject_cast<Application*>(QCoreApplication::instance())) {
+        disconnect(app, &Application::exception, nullptr, nullptr);
+        connect(app, &Application::exception, this, &TFormPrincipal::tratar_erro);
+    }
     cor_copia = ui->PanelCopia->color();
     cor_fonte_copia = ui->PanelCopia->fontColor();
 }
@@ -85,7 +83,7 @@ void TFormPrincipal::tratar_erro()
 
 void TFormPrincipal::show_text(const std::string& windows_1252)
 {
-    const QString text = vcl::from_ansi(windows_1252);
+    const QString text = from_ansi(windows_1252);
     ui->Memo1->setText(text);
     if (!text.isEmpty())
         announcer_->announce(text);
@@ -94,7 +92,7 @@ void TFormPrincipal::show_text(const std::string& windows_1252)
 void TFormPrincipal::Outline1Click()
 {
     const std::string path = ui->Outline1->selectedFullPath();
-    ui->StatusLine->setCaption(" " + vcl::from_ansi(path));
+    ui->StatusLine->setCaption(" " + from_ansi(path));
     show_text(browser_.pick(path));
 }
 

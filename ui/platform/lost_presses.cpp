@@ -1,4 +1,4 @@
-#include "controls/presses.h"
+#include "platform/lost_presses.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -6,10 +6,8 @@
 
 #include <utility>
 
-namespace vcl {
-
 namespace {
-    bool ending = false; // while LostPresses sends its releases
+bool ending = false; // while LostPresses sends its releases
 }
 
 bool is_lost_release(const QEvent* event)
@@ -79,5 +77,3 @@ void LostPresses::end()
         ending = false;
     }
 }
-
-} // namespace vcl

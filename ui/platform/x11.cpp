@@ -1,29 +1,27 @@
-#include "x11.h"
+#include "platform/x11.h"
 
 #include <QGuiApplication>
 
 #include <cstdlib>
 #include <cstring>
 
-namespace x11 {
-
-xcb_connection_t* connection()
+xcb_connection_t* x11_connection()
 {
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_window_t root(xcb_connection_t* connection)
+xcb_window_t x11_root(xcb_connection_t* connection)
 {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+xcb_atom_t x11_atom(xcb_connection_t* connection, const char* name)
 {
-    return atoms(connection, { name }).front();
+    return x11_atoms(connection, { name }).front();
 }
 
-std::vector<xcb_atom_t> atoms(
+std::vector<xcb_atom_t> x11_atoms(
     xcb_connection_t* connection, std::initializer_list<const char*> names)
 {
     std::vector<xcb_intern_atom_cookie_t> cookies;
@@ -38,7 +36,7 @@ std::vector<xcb_atom_t> atoms(
     return result;
 }
 
-std::vector<uint32_t> property(
+std::vector<uint32_t> x11_property(
     xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
 {
     const auto cookie = xcb_get_property(connection, false, window, name, type, 0, 1024);
@@ -52,14 +50,12 @@ std::vector<uint32_t> property(
     return values;
 }
 
-xcb_window_t selection_owner(xcb_connection_t* connection, const char* selection)
+xcb_window_t x11_selection_owner(xcb_connection_t* connection, const char* selection)
 {
-    const auto cookie = xcb_get_selection_owner(connection, atom(connection, selection));
+    const auto cookie = xcb_get_selection_owner(connection, x11_atom(connection, selection));
     xcb_get_selection_owner_reply_t* reply
         = xcb_get_selection_owner_reply(connection, cookie, nullptr);
     const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
     std::free(reply);
     return owner;
 }
-
-} // namespace x11

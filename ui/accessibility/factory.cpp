@@ -1,8 +1,8 @@
-#include "accessibility.h"
+#include "accessibility/factory.h"
 
+#include "accessibility/subject_list.h"
 #include "controls/bevel_panel.h"
 #include "controls/outline.h"
-#include "controls/outline_accessible.h"
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>
@@ -58,7 +58,7 @@ QAccessibleInterface* create(const QString& class_name, QObject* object)
     if (class_name == QLatin1String("PanelButton"))
         return new PanelButtonAccessible(static_cast<PanelButton*>(widget));
     if (class_name == QLatin1String("Outline"))
-        return outline_accessible::create(static_cast<Outline*>(widget));
+        return subject_list_accessible(static_cast<Outline*>(widget));
     // Notifications: the invisible notice, and the copy's note.
     if (class_name == QLatin1String("Announcer") || class_name == QLatin1String("Note"))
         return new QAccessibleWidget(widget, QAccessible::Notification);

@@ -6,8 +6,6 @@
 class QEvent;
 class QWidget;
 
-namespace vcl {
-
 // The one place that ends a press whose release will never come. Qt sends every release to the
 // widget that took the press, so that widget holds it; when a popup shows, or the holder's
 // window is blocked by a modal one, or the holder is hidden or loses the focus, the holder gets
@@ -31,5 +29,3 @@ private:
 // Whether `event` is a release that LostPresses sends, for a control that must tell it from
 // the user's own (a lost press on a subject row is no click).
 bool is_lost_release(const QEvent* event);
-
-} // namespace vcl

@@ -179,13 +179,27 @@ private:
         close(fds[1]);
         if (error != 0)
             fail("cannot start Xvfb");
-        char number[32] = {};
-        pollfd p { fds[0], POLLIN, 0 };
-        const ssize_t n = poll(&p, 1, 10000) > 0 ? read(fds[0], number, sizeof number - 1) : 0;
+        // To the newline: Xvfb writes it apart from the number and dies when the pipe is closed
+        // in between.
+        std::string number;
+        const long long deadline = now_ns() + 10000000000LL;
+        while (number.find('\n') == std::string::npos) {
+            const long long left_ms = (deadline - now_ns()) / 1000000;
+            pollfd p { fds[0], POLLIN, 0 };
+            char chunk[32];
+            const ssize_t n = left_ms > 0 && poll(&p, 1, int(left_ms)) > 0
+                ? read(fds[0], chunk, sizeof chunk)
+                : 0;
+            if (n <= 0)
+                break;
+            number.append(chunk, std::size_t(n));
+        }
         close(fds[0]);
-        if (n <= 0)
+        if (number.find('\n') == std::string::npos) {
+            stop();
             fail("Xvfb did not start");
-        display_ = ":" + std::to_string(std::atoi(number));
+        }
+        display_ = ":" + std::to_string(std::atoi(number.c_str()));
     }
 
     void stop()

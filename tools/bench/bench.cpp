@@ -33,6 +33,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
 extern char** environ;
 
 namespace {
@@ -144,7 +146,8 @@ private:
 };
 
 // Xvfb on a display number of its choosing, for as long as the object lives; started again
-// should it die.
+// should it die. Started with -noreset and held by a connection of ours: a server whose last
+// client leaves resets itself, and the program started next would pay for the reset.
 class Xvfb {
 public:
     Xvfb() { start(); }
@@ -155,6 +158,7 @@ public:
         if (waitpid(pid_, nullptr, WNOHANG) != 0) {
             std::fprintf(stderr, "Xvfb on %s went away; starting another\n", display_.c_str());
             pid_ = -1;
+            stop();
             start();
         }
         return display_;
@@ -168,7 +172,7 @@ private:
             fail("pipe");
         const std::string fd = std::to_string(fds[1]);
         std::vector<const char*> args { "Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
-            "1024x768x24", "-nolisten", "tcp", nullptr };
+            "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr };
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -200,10 +204,19 @@ private:
             fail("Xvfb did not start");
         }
         display_ = ":" + std::to_string(std::atoi(number.c_str()));
+        held_ = xcb_connect(display_.c_str(), nullptr);
+        if (xcb_connection_has_error(held_)) {
+            stop();
+            fail("cannot connect to Xvfb on " + display_);
+        }
     }
 
     void stop()
     {
+        if (held_) {
+            xcb_disconnect(held_);
+            held_ = nullptr;
+        }
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
@@ -212,6 +225,7 @@ private:
 
     pid_t pid_ = -1;
     std::string display_;
+    xcb_connection_t* held_ = nullptr;
 };
 
 // Every measured program gets the same environment: no session bus (without an address, the

@@ -5,7 +5,8 @@
 #   tools/clipboard_managers/measure.sh CARTIVO MANAGER [copied-since]
 # With copied-since another program (xclip) copies once the program has, before "Fechar".
 # MANAGER: none, xfce4-clipman, xfsettingsd, parcellite, clipit, copyq or diodon (installed).
-# Needs xvfb, xdotool, xclip, bc, dbus-daemon, libx11-dev, libxfixes-dev and qt6-base-dev.
+# Needs xvfb, xdotool, xclip, bc, dbus-daemon, pkg-config, libx11-dev, libxfixes-dev and
+# qt6-base-dev.
 # Prints, in order:
 #   - whether the manager owns CLIPBOARD_MANAGER;
 #   - the probe (probe.c) copying, serving the manager's requests for 1.5 s, asking it to save

@@ -7,6 +7,7 @@ int main(int argc, char** argv)
 {
     install_qt_message_handler();
     Application application(argc, argv);
+    watch_clipboard();
     int status = 0;
     {
         Startup startup;

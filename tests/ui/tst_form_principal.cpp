@@ -425,6 +425,46 @@ private slots:
         QVERIFY(since_copy.elapsed() >= 0.95 * 2000 - 2);
     }
 
+    // Every Copy key in the subject list copies what "Copiar" copies: the message, or nothing
+    // before a pick; never the highlighted row's name. So does one sent to the list while the
+    // window is not the active one (by a script or an assistive tool), which the window's own
+    // shortcut does not take.
+    void copyKeysInTheListCopyTheMessage_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<bool>("active");
+        for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Copy)) {
+            for (bool active : { false, true }) {
+                for (bool picked : { false, true }) {
+                    QTest::newRow(qPrintable(keys.toString() + (active ? ", active" : ", inactive")
+                        + (picked ? ", Amizade picked" : "")))
+                        << keys << picked << active;
+                }
+            }
+        }
+    }
+    void copyKeysInTheListCopyTheMessage()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, picked);
+        QFETCH(bool, active);
+        if (picked)
+            click_row(w->outline(), "Amizade");
+        QGuiApplication::clipboard()->setText("antes");
+        QWidget other;
+        if (!active) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QCOMPARE(w->form->isActiveWindow(), active);
+        QTest::keyClick(w->outline(), keys[0].key(), keys[0].keyboardModifiers());
+        QCOMPARE(QGuiApplication::clipboard()->text(), picked ? message(1201) : QString("antes"));
+        QCOMPARE(copy_note() && copy_note()->isVisible(), picked);
+        QCOMPARE(w->outline()->selectedItem(), 0);
+    }
+
     void holdingTheLowerArrowStepsToTheEnd()
     {
         pick(w->outline(), "Pensamentos \\ Diversos");

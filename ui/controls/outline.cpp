@@ -500,6 +500,11 @@ void Outline::mouseDoubleClickEvent(QMouseEvent* event)
 
 void Outline::keyPressEvent(QKeyEvent* event)
 {
+    // Qt's views copy the highlighted row's text; what the program copies is its parent's to say.
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
     const int node = selectedItem();
     const bool group = node >= 0 && tree_.nodes()[node].has_children();
     // Return and Space take a highlighted subject that is not the one picked, as a click on its

@@ -8,6 +8,7 @@
 #include "windows/caixa_sobre.h"
 #include "windows/popup_menu.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
@@ -177,6 +178,16 @@ void TFormPrincipal::Comprimir1Click()
 void TFormPrincipal::Copiar1Click()
 {
     PanelCopiaClick();
+}
+
+// A Copy key that no control took and the shortcut did not match (sent to the window while
+// another is the active one, or Ctrl+Insert) copies the message too.
+void TFormPrincipal::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy))
+        guarded([this] { Copiar1Click(); });
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TFormPrincipal::Minimizar1Click()

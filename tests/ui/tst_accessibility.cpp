@@ -9,7 +9,8 @@
 
 namespace {
 
-// Every accessibility event Qt sends while a recorder lives, as "type name" lines.
+// Every accessibility event Qt sends while a recorder lives, as "type name" lines; a notice that
+// shows is "ObjectShow text", any other object that shows "Shown name".
 class EventRecorder {
 public:
     EventRecorder()
@@ -43,6 +44,17 @@ public:
         return told;
     }
 
+    // Events from the text area: its selection and its caret.
+    static QStringList textEvents()
+    {
+        QStringList told;
+        for (const QString& event : events()) {
+            if (event.startsWith("TextSelectionChanged ") || event.startsWith("TextCaretMoved "))
+                told << event;
+        }
+        return told;
+    }
+
 private:
     static bool& recording()
     {
@@ -66,6 +78,8 @@ private:
         if (event->type() == QAccessible::ObjectShow && iface
             && iface->role() == QAccessible::Notification)
             events() << "ObjectShow " + iface->text(QAccessible::Name);
+        else if (event->type() == QAccessible::ObjectShow)
+            events() << "Shown " + (iface ? iface->text(QAccessible::Name) : QString());
         else
             events() << type + " " + (iface ? iface->text(QAccessible::Name) : QString());
     }
@@ -255,6 +269,50 @@ private slots:
         QCOMPARE(tree->childCount(), int(rows.size()));
         for (int row = 0; row < tree->childCount(); ++row)
             QCOMPARE(tree->child(row), rows[row]);
+    }
+
+    // A copy is told by its note alone, whether the message area has the focus or not: the
+    // selection that shows what was copied is no news, and a screen reader told of it reads the
+    // whole message again. The clipboard, and on X11 the selection, still get the message, and the
+    // message area holds it selected.
+    void copyIsToldByItsNoteAlone_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ctrl+C") << "Ctrl+C";
+        QTest::newRow("Copiar clicked") << "click";
+        QTest::newRow("Copiar's press action") << "press";
+        QTest::newRow("the menu's Copiar") << "menu";
+        QTest::newRow("Copiar clicked, the message area focused") << "focused";
+        QTest::newRow("Copiar clicked twice") << "twice";
+    }
+    void copyIsToldByItsNoteAlone()
+    {
+        QFETCH(QString, way);
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        Memo* memo = w->memo();
+        if (way == "focused") {
+            QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+            QVERIFY(memo->hasFocus());
+        }
+        EventRecorder recorder;
+        PanelButton* copia = w->button("PanelCopia");
+        if (way == "Ctrl+C") {
+            QTest::keyClick(w->outline(), Qt::Key_C, Qt::ControlModifier);
+        } else if (way == "press") {
+            iface(copia)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else if (way == "menu") {
+            QVERIFY(w->chooseFromMenuButton({ Qt::Key_C }));
+        } else {
+            QTest::mouseClick(copia, Qt::LeftButton);
+            if (way == "twice")
+                QTest::mouseClick(copia, Qt::LeftButton);
+        }
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), message(2001));
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), message(2001));
+        QCOMPARE(memo->textCursor().selectedText(), message(2001));
+        QCOMPARE(EventRecorder::textEvents(), QStringList());
+        QCOMPARE(EventRecorder::announced(), QStringList(way == "twice" ? 2 : 1, copied));
     }
 
     // Each pick and each step is announced with the new message, a copy with a confirmation;

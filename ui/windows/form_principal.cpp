@@ -1,6 +1,7 @@
 #include "windows/form_principal.h"
 
 #include "accessibility/announcer.h"
+#include "accessibility/unheard_selection.h"
 #include "controls/note.h"
 #include "platform/dialog_frame.h"
 #include "ui_form_principal.h"
@@ -122,7 +123,7 @@ void TFormPrincipal::PanelCopiaMouseUp()
 
 void TFormPrincipal::PanelCopiaClick()
 {
-    ui->Memo1->selectAll();
+    select_all_unheard(*ui->Memo1);
     ui->Memo1->copyToClipboard();
     if (!ui->Memo1->text().isEmpty())
         copy_note().showAbove(ui->PanelCopia, "Mensagem copiada");

@@ -271,6 +271,43 @@ private slots:
             QCOMPARE(tree->child(row), rows[row]);
     }
 
+    // Only a group opens: a subject without sub-subjects is neither expandable nor expanded,
+    // whatever opened the groups around it.
+    void leafRowsAreNeverExpanded_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("Expandir") << QStringList({ "Expandir" });
+        QTest::newRow("Expandir, then - on Natal") << QStringList({ "Expandir", "-" });
+        QTest::newRow("* on Pensamentos") << QStringList({ "*" });
+    }
+    void leafRowsAreNeverExpanded()
+    {
+        QFETCH(QStringList, changes);
+        Outline* outline = w->outline();
+        for (const QString& change : changes) {
+            if (change == "Expandir") {
+                w->form->Expandir1Click();
+            } else if (change == "-") {
+                outline->setSelectedItem(node_of(outline, "Natal"));
+                QTest::keyClick(outline, Qt::Key_Minus);
+            } else {
+                QTest::keyClick(outline, Qt::Key_End);
+                QTest::keyClick(outline, Qt::Key_Asterisk);
+            }
+        }
+        QAccessibleInterface* tree = iface(outline);
+        const std::vector<int> shown = outline->rows();
+        QCOMPARE(tree->childCount(), int(shown.size()));
+        for (int row = 0; row < int(shown.size()); ++row) {
+            const int node = shown[row];
+            const bool group = outline->lines().nodes()[node].has_children();
+            const QAccessible::State state = tree->child(row)->state();
+            const QString subject = outline->indexOf(node).data().toString();
+            QVERIFY2(bool(state.expandable) == group, qPrintable(subject));
+            QVERIFY2(bool(state.expanded) == (group && outline->isOpen(node)), qPrintable(subject));
+        }
+    }
+
     // A copy is told by its note alone, whether the message area has the focus or not: the
     // selection that shows what was copied is no news, and a screen reader told of it reads the
     // whole message again. The clipboard, and on X11 the selection, still get the message, and the

@@ -80,8 +80,9 @@ public:
         st.selected = isSelected();
         st.focused = outline_->currentIndex() == index_;
         st.selectable = st.focusable = (index_.flags() & Qt::ItemIsSelectable) != 0;
-        st.expandable = outline_->model()->hasChildren(index_);
-        st.expanded = outline_->isExpanded(index_);
+        // Qt's tree keeps leaves expanded after expandAll(); only a group opens.
+        st.expandable = outline_->lines().nodes()[node()].has_children();
+        st.expanded = outline_->isOpen(node());
         return st;
     }
 

@@ -7,6 +7,8 @@
 #include <QAccessible>
 #include <QClipboard>
 
+#include <optional>
+
 namespace {
 
 // Every accessibility event Qt sends while a recorder lives, as "type name" lines; a notice that
@@ -42,6 +44,28 @@ public:
                 told << event;
         }
         return told;
+    }
+
+    // The groups' new states, as "expanded Natal", in order.
+    static QStringList expansions()
+    {
+        QStringList changes;
+        for (const QString& event : events()) {
+            if (event.startsWith("StateChanged expanded ")
+                || event.startsWith("StateChanged collapsed "))
+                changes << event.mid(int(qstrlen("StateChanged ")));
+        }
+        return changes;
+    }
+
+    // The last focus told, as "Focus name".
+    static QString lastFocus()
+    {
+        for (qsizetype i = events().size() - 1; i >= 0; --i) {
+            if (events()[i].startsWith("Focus "))
+                return events()[i];
+        }
+        return {};
     }
 
     // Events from the text area: its selection and its caret.
@@ -80,6 +104,11 @@ private:
             events() << "ObjectShow " + iface->text(QAccessible::Name);
         else if (event->type() == QAccessible::ObjectShow)
             events() << "Shown " + (iface ? iface->text(QAccessible::Name) : QString());
+        else if (event->type() == QAccessible::StateChanged && iface
+            && static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().expanded)
+            events() << QString("StateChanged %1 %2")
+                            .arg(iface->state().expanded ? "expanded" : "collapsed",
+                                iface->text(QAccessible::Name));
         else
             events() << type + " " + (iface ? iface->text(QAccessible::Name) : QString());
     }
@@ -98,6 +127,14 @@ QString told(const QString& text)
 #else
     return "ObjectShow " + text;
 #endif
+}
+
+QStringList told(const QStringList& texts)
+{
+    QStringList out;
+    for (const QString& text : texts)
+        out << told(text);
+    return out;
 }
 
 // The copy's note shows on every Qt.
@@ -201,6 +238,9 @@ private slots:
         QCOMPARE(group->text(QAccessible::Name), QString("Pensamentos"));
         QVERIFY(group->state().expandable && group->state().expanded);
         QCOMPARE(row->text(QAccessible::Description), QString("nível 2, em Pensamentos"));
+        // The highlighted row has the focus only while the list has the keyboard.
+        QTest::keyClick(w->outline(), Qt::Key_Tab);
+        QVERIFY(row->state().selected && !row->state().focused);
     }
 
     // The list holds its visible rows and nothing else: its column header is hidden, so no
@@ -306,6 +346,121 @@ private slots:
             QVERIFY2(bool(state.expandable) == group, qPrintable(subject));
             QVERIFY2(bool(state.expanded) == (group && outline->isOpen(node)), qPrintable(subject));
         }
+    }
+
+    // A group that opens or closes tells its new state, by whatever it changed. The highlighted
+    // group also says it: Qt's bridge passes no change of the expanded state on to AT-SPI. A group
+    // that closes around the highlight says nothing, as the highlight moves onto it and its row
+    // then tells its state as the focus.
+    void groupsTellTheirNewState_data()
+    {
+        QTest::addColumn<QString>("highlighted");
+        QTest::addColumn<bool>("opened_before");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<QStringList>("said");
+        const QStringList opened { "expanded Natal" }, closed { "collapsed Natal" };
+        const QStringList expandido { "expandido" }, recolhido { "recolhido" };
+        QTest::newRow("Return opens") << "Natal" << false << "Return" << opened << expandido;
+        QTest::newRow("Return closes") << "Natal" << true << "Return" << closed << recolhido;
+        QTest::newRow("+ opens") << "Natal" << false << "+" << opened << expandido;
+        QTest::newRow("- closes") << "Natal" << true << "-" << closed << recolhido;
+        QTest::newRow("* opens") << "Natal" << false << "*" << opened << expandido;
+        QTest::newRow("Right opens") << "Natal" << false << "Right" << opened << expandido;
+        QTest::newRow("Left closes") << "Natal" << true << "Left" << closed << recolhido;
+        QTest::newRow("a double click opens")
+            << "Natal" << false << "double click" << opened << expandido;
+        QTest::newRow("a double click closes")
+            << "Natal" << true << "double click" << closed << recolhido;
+        QTest::newRow("Expandir opens all")
+            << "Amizade" << false << "Expandir"
+            << QStringList({ "expanded Aniversário", "expanded Namoro", "expanded Natal",
+                   "expanded Pensamentos" })
+            << QStringList();
+        QTest::newRow("Comprimir closes around the highlight")
+            << "Natal \\ Geral" << true << "Comprimir" << closed << QStringList();
+    }
+    void groupsTellTheirNewState()
+    {
+        QFETCH(QString, highlighted);
+        QFETCH(bool, opened_before);
+        QFETCH(QString, change);
+        QFETCH(QStringList, states);
+        QFETCH(QStringList, said);
+        Outline* outline = w->outline();
+        if (opened_before)
+            outline->expandItem(node_of(outline, "Natal"));
+        outline->setSelectedItem(node_of(outline, highlighted));
+        // Every row shown has been met, as a screen reader reading the list would.
+        QAccessibleInterface* tree = iface(outline);
+        for (int row = 0; row < tree->childCount(); ++row)
+            QVERIFY(tree->child(row)->isValid());
+        QVERIFY(outline->hasFocus());
+
+        EventRecorder recorder;
+        static const QHash<QString, Qt::Key> keys { { "Return", Qt::Key_Return },
+            { "+", Qt::Key_Plus }, { "-", Qt::Key_Minus }, { "*", Qt::Key_Asterisk },
+            { "Right", Qt::Key_Right }, { "Left", Qt::Key_Left } };
+        if (change == "Expandir")
+            w->form->Expandir1Click();
+        else if (change == "Comprimir")
+            w->form->Comprimir1Click();
+        else if (change == "double click")
+            double_click_row(outline, "Natal");
+        else
+            QTest::keyClick(outline, keys.value(change));
+        QCOMPARE(EventRecorder::expansions(), states);
+        QCOMPARE(EventRecorder::announced(), told(said));
+    }
+
+    // When the list takes the focus, the highlighted row is told as the focus just after the list
+    // itself, and nothing takes the focus after it: at start, back from the arrows, and back
+    // from the menu or the help, which Qt tells no focus for.
+    void listTakingTheFocusTellsItsRow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("at start") << "start";
+        QTest::newRow("Shift+Tab from the arrows") << "Shift+Tab";
+        QTest::newRow("the menu closed") << "menu";
+        QTest::newRow("the help closed") << "help";
+    }
+    void listTakingTheFocusTellsItsRow()
+    {
+        QFETCH(QString, way);
+        std::optional<EventRecorder> recorder;
+        QString subject = "Amizade";
+        if (way == "start") {
+            w.reset();
+            recorder.emplace();
+            w = std::make_unique<Windows>();
+        } else {
+            pick(w->outline(), "Pensamentos \\ Diversos");
+            subject = "Diversos";
+            if (way == "Shift+Tab")
+                QTest::keyClick(w->outline(), Qt::Key_Tab);
+            recorder.emplace();
+            if (way == "Shift+Tab") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            } else {
+                bool row_focused = false;
+                ModalDriver driver(
+                    way == "menu" ? ModalDriver::Menu : ModalDriver::Dialog, [&](QWidget* shown) {
+                        row_focused = iface(w->outline())->focusChild()->state().focused;
+                        QTest::keyClick(shown, Qt::Key_Escape);
+                    });
+                QTest::keyClick(w->outline(), way == "menu" ? Qt::Key_F10 : Qt::Key_F1,
+                    way == "menu" ? Qt::ShiftModifier : Qt::NoModifier);
+                QVERIFY(driver.seen());
+                QVERIFY(!row_focused); // the menu or the help had the keyboard
+                // What a window manager does when the help closes.
+                w->form->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(w->form));
+            }
+        }
+        QVERIFY(w->outline()->hasFocus());
+        QTRY_COMPARE(EventRecorder::lastFocus(), "Focus " + subject);
+        const QStringList& events = EventRecorder::events();
+        QVERIFY(events.lastIndexOf("Focus Assuntos") < events.lastIndexOf("Focus " + subject));
     }
 
     // A copy is told by its note alone, whether the message area has the focus or not: the

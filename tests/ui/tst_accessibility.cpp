@@ -109,6 +109,9 @@ private:
             events() << QString("StateChanged %1 %2")
                             .arg(iface->state().expanded ? "expanded" : "collapsed",
                                 iface->text(QAccessible::Name));
+        else if (event->type() == QAccessible::Focus && iface
+            && iface->role() == QAccessible::PopupMenu)
+            events() << "Focus [menu]";
         else
             events() << type + " " + (iface ? iface->text(QAccessible::Name) : QString());
     }
@@ -461,6 +464,52 @@ private slots:
         QTRY_COMPARE(EventRecorder::lastFocus(), "Focus " + subject);
         const QStringList& events = EventRecorder::events();
         QVERIFY(events.lastIndexOf("Focus Assuntos") < events.lastIndexOf("Focus " + subject));
+    }
+
+    // The menu's opening is told as the focus moving into it, once the menu has the keyboard, so
+    // that the window's own activation does not follow it; while open, the menu is one of the
+    // application's children, where a screen reader looks for the focus it was told of.
+    void menuOpeningIsTold_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Shift+F10") << "Shift+F10";
+        QTest::newRow("the Menu key") << "Menu";
+        QTest::newRow("the Menu button's press action") << "press";
+        QTest::newRow("a right click") << "right click";
+    }
+    void menuOpeningIsTold()
+    {
+        QFETCH(QString, way);
+        QAccessibleInterface* application = iface(qApp);
+        const int windows = application->childCount();
+        EventRecorder recorder;
+        int index = -1;
+        bool told = false;
+        ModalDriver driver(ModalDriver::Menu, [&](QWidget* shown) {
+            QAccessibleInterface* menu = iface(shown);
+            index = application->indexOfChild(menu);
+            told = QTest::qWaitFor([] { return EventRecorder::lastFocus() == "Focus [menu]"; });
+            QCOMPARE(application->child(index), menu);
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        if (way == "Shift+F10")
+            QTest::keyClick(w->outline(), Qt::Key_F10, Qt::ShiftModifier);
+        else if (way == "Menu")
+            QTest::keyClick(w->outline(), Qt::Key_Menu);
+        else if (way == "press")
+            iface(w->button("Panel5"))
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+        else
+            QTest::mouseClick(w->panel("StatusLine"), Qt::RightButton);
+        QTRY_VERIFY(driver.seen());
+        QVERIFY(told);
+        QCOMPARE(index, windows);
+        const QStringList& events = EventRecorder::events();
+        const QStringList open = events.mid(0, events.indexOf("PopupMenuEnd "));
+        QCOMPARE(open.count("Focus [menu]"), 1);
+        QVERIFY(open.indexOf("Focus [menu]") > open.lastIndexOf("StateChanged Cartivo"));
+        QTRY_COMPARE(application->childCount(), windows);
     }
 
     // A copy is told by its note alone, whether the message area has the focus or not: the

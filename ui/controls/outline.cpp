@@ -338,6 +338,7 @@ template <typename Change> void Outline::changeExpansion(Change change)
 // A hidden highlight moves up to the nearest visible group above it.
 void Outline::settle()
 {
+    notify_subject_expansion(*this); // before the highlight leaves a group that closed
     int node = selectedItem();
     while (node >= 0 && rowOf(node) < 0)
         node = tree_.nodes()[node].parent;
@@ -428,6 +429,12 @@ void Outline::selectionChanged(const QItemSelection& selected, const QItemSelect
 {
     QAbstractItemView::selectionChanged(selected, deselected);
     notify_subject_selection(*this, selected, deselected);
+}
+
+void Outline::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    notify_subject_list_focused(*this);
 }
 
 // Only the left button picks; the right one is for the window's menu.

@@ -48,7 +48,7 @@ packages=(cmake make g++ qt6-base-dev libxcb1-dev qt6-translations-l10n fonts-li
 [ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils lintian desktop-file-utils appstream
     weston qt6-wayland wl-clipboard wayland-utils xdotool openbox)
 # The window managers the program is tested under besides openbox (tests/x11/tst_window_managers).
-[ "$mode" = test ] && packages+=(xfwm4)
+[ "$mode" = test ] && packages+=(xfwm4 fluxbox icewm metacity)
 # Screen readers: the AT-SPI bus in a private D-Bus session, Orca, and what the Orca test needs.
 [ "$mode" = test ] && packages+=(at-spi2-core dbus-daemon orca procps)
 [ "$mode" = test ] && packages+=(valgrind)

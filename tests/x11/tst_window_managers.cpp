@@ -106,6 +106,21 @@ class TestWindowManagers : public QObject {
             return frame;
         }
 
+        // ICCCM's window state, as the window manager sets it: 1 normal, 3 iconic, 0 none yet.
+        uint32_t wmState(xcb_window_t window)
+        {
+            const std::vector<uint32_t> state = property(window, "WM_STATE");
+            return state.empty() ? 0 : state[0];
+        }
+        bool viewable(xcb_window_t window)
+        {
+            auto* a = xcb_get_window_attributes_reply(
+                c_, xcb_get_window_attributes(c_, window), nullptr);
+            const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(a);
+            return shown;
+        }
+
     private:
         void sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
 
@@ -131,6 +146,12 @@ class TestWindowManagers : public QObject {
         {
             if (name_ == "none")
                 return true;
+            QFile openbox_settings(home_.filePath("rc.xml"));
+            if (!openbox_settings.open(QIODevice::WriteOnly)
+                || openbox_settings.write("<openbox_config xmlns=\"http://openbox.org/3.4/rc\"/>")
+                    < 0)
+                return false;
+            openbox_settings.close();
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             for (const char* folder : { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" })
                 environment.insert(folder, home_.path());
@@ -161,8 +182,8 @@ class TestWindowManagers : public QObject {
     private:
         QStringList command() const
         {
-            if (name_ == "openbox")
-                return { "openbox", "--config-file", "/dev/null" };
+            if (name_ == "openbox") // an empty file would bring up a dialog about its syntax
+                return { "openbox", "--config-file", home_.filePath("rc.xml") };
             if (name_ == "xfwm4")
                 return { "xfwm4", "--compositor=off", "--sm-client-disable" };
             if (name_ == "fluxbox")
@@ -284,6 +305,51 @@ private slots:
         QVERIFY2(centred(cartivo.window, framed),
             qPrintable(rect_text(server.frameOf(cartivo.window).rect)));
     }
+
+    // "Minimizar" in the menu and Ctrl+M iconify the window, whose frame shows only a close box,
+    // and mapping it brings it back; its decorations still ask for no minimise or maximise button.
+    void minimiseIconifies_data()
+    {
+        QTest::addColumn<QString>("manager");
+        QTest::addColumn<QStringList>("gesture");
+        for (const char* name : { "openbox", "xfwm4", "fluxbox", "icewm", "metacity" }) {
+            QTest::addRow("%s, Minimizar", name)
+                << QString(name) << QStringList { "shift+F10", "z" }; // the menu, Minimizar
+            QTest::addRow("%s, Ctrl+M", name) << QString(name) << QStringList { "ctrl+m" };
+        }
+    }
+    void minimiseIconifies()
+    {
+        QFETCH(QString, manager);
+        QFETCH(QStringList, gesture);
+        WindowManager wm(manager);
+        if (!wm.installed())
+            QSKIP(qPrintable(manager + " is not installed"));
+        QVERIFY2(wm.start(), qPrintable(manager + " did not start"));
+        Program cartivo;
+        QVERIFY(cartivo.start());
+        const xcb_window_t window = cartivo.window;
+        QVERIFY(QTest::qWaitFor([&] { return server.wmState(window) == normal; }, 30000));
+        const std::vector<uint32_t> hints = server.property(window, "_MOTIF_WM_HINTS");
+
+        focus(true, window);
+        keys(gesture);
+        QVERIFY2(QTest::qWaitFor([&] { return server.wmState(window) == iconic; }, 30000),
+            qPrintable(QString("WM_STATE %1").arg(server.wmState(window))));
+        run_serving("xdotool", { "windowmap", id(window) });
+        QVERIFY(QTest::qWaitFor(
+            [&] { return server.wmState(window) == normal && server.viewable(window); }, 30000));
+
+        QCOMPARE(server.property(window, "_MOTIF_WM_HINTS"), hints);
+        constexpr uint32_t decorations_given = 1u << 1, minimise_button = 1u << 5,
+                           maximise_button = 1u << 6;
+        QCOMPARE(hints.size(), std::size_t(5));
+        QVERIFY(hints[0] & decorations_given);
+        QCOMPARE(hints[2] & (minimise_button | maximise_button), 0u);
+    }
+
+private:
+    static constexpr uint32_t normal = 1, iconic = 3;
 };
 
 QTEST_MAIN(TestWindowManagers)

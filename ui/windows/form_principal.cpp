@@ -3,6 +3,7 @@
 #include "accessibility/announcer.h"
 #include "controls/note.h"
 #include "platform/dialog_frame.h"
+#include "platform/window_manager.h"
 #include "ui_form_principal.h"
 #include "windows/application.h"
 #include "windows/caixa_sobre.h"
@@ -51,6 +52,7 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
             new QShortcut(keys, this), &QShortcut::activated, this, &T::Panel5MouseDown);
 
     keep_in_dialog_frame(this);
+    keep_minimise_allowed(this); // for "Minimizar", though the frame shows no minimise button
     guarded([this] { FormCreate(); });
 }
 

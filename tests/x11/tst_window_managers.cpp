@@ -1,5 +1,6 @@
 #include "x11/run_serving.h"
 
+#include <QClipboard>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -13,9 +14,11 @@
 #include <vector>
 
 // The program as a process of its own under the window managers Debian ships, and on a bare X
-// server, driven with xdotool as a user's keys would: both windows centred by their frames at
-// every showing. Each case starts its window manager just before the program, as a session does,
-// and ends it after, so that the next case finds a bare server again.
+// server, driven with xdotool as a user's keys would: the keyboard in its windows where no window
+// manager gives it, both windows centred by their frames at every showing, and "Minimizar" and
+// Ctrl+M minimising a window whose frame shows only a close box. Each case starts its window
+// manager just before the program, as a session does, and ends it after, so that the next case
+// finds a bare server again.
 class TestWindowManagers : public QObject {
     Q_OBJECT
 
@@ -119,6 +122,14 @@ class TestWindowManagers : public QObject {
             const bool shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
             std::free(a);
             return shown;
+        }
+
+        xcb_window_t inputFocus()
+        {
+            auto* reply = xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr);
+            const xcb_window_t focus = reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+            std::free(reply);
+            return focus;
         }
 
     private:
@@ -263,8 +274,58 @@ class TestWindowManagers : public QObject {
             30000);
     }
 
+    bool focused(xcb_window_t window)
+    {
+        return QTest::qWaitFor([&] { return server.inputFocus() == window; }, 30000);
+    }
+    static QByteArray clipboard()
+    {
+        return run_serving("xclip", { "-o", "-selection", "clipboard", "-target", "UTF8_STRING" });
+    }
+
 private slots:
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("xcb")); }
+
+    // On a bare X server only the program gives its windows the keyboard: the main window has it
+    // from the start and back after the dialog, with the pointer away from both, so that F1,
+    // Return and Ctrl+C reach it there.
+    void keyboardWithoutAWindowManager_data()
+    {
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("OK by Return") << "Return";
+        QTest::newRow("Escape") << "Escape";
+    }
+    void keyboardWithoutAWindowManager()
+    {
+        QFETCH(QString, closing);
+        QGuiApplication::clipboard()->setText("antes");
+        QTRY_COMPARE(clipboard(), QByteArray("antes"));
+        run_serving("xdotool", { "mousemove", "0", "0" });
+        Program cartivo;
+        QVERIFY(cartivo.start());
+        QVERIFY2(focused(cartivo.window), "no keyboard at start");
+        for (int showing = 1; showing <= 2; ++showing) {
+            keys({ "F1" });
+            xcb_window_t dialog = 0;
+            QVERIFY2(
+                QTest::qWaitFor(
+                    [&] { return (dialog = cartivo.visible("Conteúdo da Ajuda")) != 0; }, 30000),
+                qPrintable(QString("F1 %1 not taken").arg(showing)));
+            QVERIFY(focused(dialog));
+            keys({ closing });
+            QVERIFY(
+                QTest::qWaitFor([&] { return cartivo.visible("Conteúdo da Ajuda") == 0; }, 30000));
+            QVERIFY2(focused(cartivo.window), "no keyboard after the dialog");
+            if (showing == 1) {
+                // Return takes "Amizade", which is highlighted at start, and Ctrl+C copies it.
+                const QByteArray amizade
+                    = QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.")
+                          .toUtf8();
+                keys({ "Return", "ctrl+c" });
+                QVERIFY(QTest::qWaitFor([&] { return clipboard() == amizade; }, 30000));
+            }
+        }
+    }
 
     // Under a window manager the frame, title bar included, sits in the middle of the screen:
     // the main window from the start, the dialog each time it shows, the help and the about page

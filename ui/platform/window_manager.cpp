@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -96,10 +97,59 @@ private:
     xcb_atom_t hints_;
 };
 
+// Where no window manager takes requests to activate a window (_NET_ACTIVE_WINDOW), Qt sets the
+// X input focus itself, but only when a window asks to be active, as a modal dialog does as it
+// shows. Nothing else gives a window the keyboard, and once the dialog has gone the X server gives
+// it to the root window: keys then reach whatever window the pointer is over, and no shortcut
+// works. So the window asks as it shows and as a modal window over it closes.
+class KeyboardWithoutWindowManager : public QObject {
+public:
+    KeyboardWithoutWindowManager(QWidget* window, xcb_connection_t* connection)
+        : QObject(window)
+        , window_(window)
+        , c_(connection)
+    {
+        const std::vector<xcb_atom_t> atoms
+            = x11_atoms(connection, { "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW" });
+        supported_ = atoms[0];
+        active_window_ = atoms[1];
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (((event->type() == QEvent::Show && !event->spontaneous())
+                || event->type() == QEvent::WindowUnblocked)
+            && !windowManagerActivates())
+            window_->activateWindow();
+        return false;
+    }
+
+private:
+    // As Qt decides whom to ask.
+    bool windowManagerActivates() const
+    {
+        const std::vector<uint32_t> supported
+            = x11_property(c_, x11_root(c_), supported_, XCB_ATOM_ATOM);
+        return std::find(supported.begin(), supported.end(), active_window_) != supported.end();
+    }
+
+    QWidget* window_; // the parent, which deletes this filter with it
+    xcb_connection_t* c_;
+    xcb_atom_t supported_ = XCB_ATOM_NONE, active_window_ = XCB_ATOM_NONE;
+};
+
 } // namespace
 
 void keep_minimise_allowed(QWidget* window)
 {
     if (xcb_connection_t* c = x11_connection())
         new MinimiseAllowed(window, c);
+}
+
+void keep_keyboard_without_window_manager(QWidget* window)
+{
+    if (xcb_connection_t* c = x11_connection())
+        new KeyboardWithoutWindowManager(window, c);
 }

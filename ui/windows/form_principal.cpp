@@ -53,6 +53,7 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
 
     keep_in_dialog_frame(this);
     keep_minimise_allowed(this); // for "Minimizar", though the frame shows no minimise button
+    keep_keyboard_without_window_manager(this);
     guarded([this] { FormCreate(); });
 }
 

@@ -50,6 +50,8 @@ packages=(cmake make g++ qt6-base-dev libxcb1-dev qt6-translations-l10n fonts-li
 # Clipboard managers of desktops, for the copy after closing: one that answers the request to
 # save the clipboard (xfsettingsd) and one that does not (xfce4-clipman).
 [ "$mode" = test ] && packages+=(xfce4-settings xfce4-clipman)
+# The window managers the program is tested under besides openbox (tests/x11/tst_window_managers).
+[ "$mode" = test ] && packages+=(xfwm4 fluxbox icewm metacity)
 # Screen readers: the AT-SPI bus in a private D-Bus session, Orca, and what the Orca test needs.
 [ "$mode" = test ] && packages+=(at-spi2-core dbus-daemon orca procps)
 [ "$mode" = test ] && packages+=(valgrind)

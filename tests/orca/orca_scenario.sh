@@ -122,8 +122,8 @@ settle 100
 # From the start the highlight is on "Amizade", the first of the subjects; "Natal" is the ninth.
 # Return opens it; its sub-subjects are "Agradecimentos" and "Geral", heard with their group.
 # Tab goes to the arrows, on the upper one; Down moves to the lower one and steps; Shift+Tab goes
-# back to the list. F1 opens the help and Escape closes it; with no window manager to give the
-# window the focus back, "activate" does what one would.
+# back to the list. F1 opens the help and Escape closes it; the window takes the keyboard back
+# itself, as there is no window manager here to give it back.
 # Each step is a key and what Orca must speak in answer to it, before the next key: each text
 # heard, "a|b" either of two, "=text" exactly once, "!text" not at all. The program says a
 # group's new state itself ("expandido", "recolhido"), as Qt's bridge does not pass it on; Orca's
@@ -136,11 +136,11 @@ m401=$(message 401) m402=$(message 402) m403=$(message 403)
 tab=$'\t'
 at_start="Amizade"
 keys=(Down Down Down Down Down Down Down Down Return Down Down shift+F10 Escape Tab Down Down
-    ctrl+c shift+Tab Up Up Return F1 Escape activate)
+    ctrl+c shift+Tab Up Up Return F1 Escape)
 heard=("" "" "" "" "" "" "" "Natal" "expandido|expanded" ""
     "Geral${tab}nível 2, em Natal$tab$m401" "menu" "" "Mensagem anterior"
     "Próxima mensagem$tab$m402" "$m403" "=Mensagem copiada$tab!$m403$tab!selected" "Geral" ""
-    "Natal" "recolhido|collapsed" "Conteúdo da Ajuda" "" "Natal")
+    "Natal" "recolhido|collapsed" "Conteúdo da Ajuda" "Natal")
 
 # "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings,
 # which Orca 43 mostly writes right after the quote and Orca 48 after a space; an echoed key may
@@ -180,11 +180,7 @@ check() {
 marks=()
 for key in "${keys[@]}"; do
     marks+=($(($(wc -l <"$debug") + 1)))
-    if [ "$key" = activate ]; then
-        xdotool windowfocus --sync "$window" || fail "could not focus the Cartivo window again"
-    else
-        xdotool key "$key"
-    fi
+    xdotool key "$key"
     settle
 done
 marks+=($(($(wc -l <"$debug") + 1)))

@@ -1,93 +1,39 @@
 #include "platform/dialog_frame.h"
 
 #include "platform/placement.h"
-#include "platform/x11.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
-#include <chrono>
-#include <optional>
 #include <utility>
-#include <vector>
 
 namespace {
 
 constexpr Qt::WindowStates larger_states = Qt::WindowMaximized | Qt::WindowFullScreen;
 
-// The atoms the frame-extents request speaks in, asked of the server once, all in one go.
-struct FrameAtoms {
-    xcb_atom_t wm_check, supported, request, extents;
-};
-
-const FrameAtoms& frame_atoms(xcb_connection_t* c)
+// X11: Qt knows the frame once the window manager has framed the window, and a top-level
+// widget's move() then places the frame; before that, and without a window manager, it places the
+// client area.
+bool frame_known(const QWidget* window)
 {
-    static const FrameAtoms atoms = [c] {
-        const std::vector<xcb_atom_t> a = x11_atoms(c,
-            { "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                "_NET_FRAME_EXTENTS" });
-        return FrameAtoms { a[0], a[1], a[2], a[3] };
-    }();
-    return atoms;
+    return window->frameGeometry() != window->geometry();
 }
 
-// The frame the window manager will put around `window`, asked before the window is mapped
-// (the EWMH frame-extents request). Nothing without a window manager that answers it.
-std::optional<QMargins> frame_extents(QWidget* window)
-{
-    xcb_connection_t* c = x11_connection();
-    if (!c)
-        return {};
-    const xcb_window_t root = x11_root(c);
-    const FrameAtoms& atom = frame_atoms(c);
-    if (x11_property(c, root, atom.wm_check, XCB_ATOM_WINDOW).empty())
-        return {};
-    const std::vector<uint32_t> features = x11_property(c, root, atom.supported, XCB_ATOM_ATOM);
-    if (std::find(features.begin(), features.end(), atom.request) == features.end())
-        return {};
-
-    const auto id = xcb_window_t(window->winId());
-    xcb_client_message_event_t message {};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = atom.request;
-    xcb_send_event(c, false, root,
-        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-        reinterpret_cast<const char*>(&message));
-    xcb_flush(c);
-    // The answer is a property on the window; Qt reads the connection's events, so it is
-    // looked for rather than waited for.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    do {
-        const std::vector<uint32_t> e = x11_property(c, id, atom.extents, XCB_ATOM_CARDINAL);
-        if (e.size() == 4)
-            return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
-        QThread::msleep(1);
-    } while (std::chrono::steady_clock::now() < give_up);
-    return {};
-}
-
-// Before the frame is known the window is centred as if it had none.
-void centre(QWidget* window, const std::optional<QMargins>& frame = {})
+void centre(QWidget* window)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    if (!frame) {
-        window->move(centred_top_left(window->frameSize(), screen->availableGeometry()));
-        return;
-    }
-    const QPoint corner
-        = centred_top_left(window->size().grownBy(*frame), screen->availableGeometry());
-    window->move(corner + QPoint(frame->left(), frame->top()));
+    const QRect frame = window->frameGeometry();
+    const QPoint corner = centred_top_left(frame.size(), screen->availableGeometry());
+    if (frame.topLeft() != corner)
+        window->move(corner);
 }
 
+// The window is centred at every showing on X11 (not on Wayland, where the compositor places it).
 // A window maximised or full screen asks to be normal again once the frame at the size it was
 // given has gone out, which brings back its fixed size. A Wayland compositor that configures a
 // window maximised expects that frame at the size it gave, and ends the program otherwise; Qt
@@ -109,13 +55,15 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Show:
-            // A window's frame stays as the window manager first told it.
-            if (!event->spontaneous()) {
-                if (!frame_)
-                    frame_ = frame_extents(window_);
-                if (frame_)
-                    centre(window_, frame_);
-            }
+            // Centred at every showing, by the frame where Qt knows it from the last one.
+            if (!event->spontaneous() && !on_wayland_)
+                place();
+            break;
+        case QEvent::Move:
+            // The window manager has framed the window: Qt reads the frame at the first move that
+            // follows, and the window goes where its frame is centred, once.
+            if (event->spontaneous() && !placed_ && !on_wayland_)
+                place();
             break;
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0) // Qt 6.4's fixed size on Wayland
         case QEvent::PlatformSurface:
@@ -166,9 +114,15 @@ private:
 #endif
     }
 
+    void place()
+    {
+        placed_ = frame_known(window_);
+        centre(window_);
+    }
+
     QWidget* window_;
     const bool on_wayland_;
-    std::optional<QMargins> frame_;
+    bool placed_ = false; // by its frame, at this showing
     bool restore_after_paint_ = false;
 };
 

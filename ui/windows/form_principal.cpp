@@ -5,6 +5,7 @@
 #include "accessibility/unheard_selection.h"
 #include "controls/note.h"
 #include "platform/dialog_frame.h"
+#include "platform/window_manager.h"
 #include "ui_form_principal.h"
 #include "windows/application.h"
 #include "windows/caixa_sobre.h"
@@ -55,6 +56,8 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
             new QShortcut(keys, this), &QShortcut::activated, this, &T::Panel5MouseDown);
 
     keep_in_dialog_frame(this);
+    keep_minimise_allowed(this); // for "Minimizar", though the frame shows no minimise button
+    keep_keyboard_without_window_manager(this);
     guarded([this] { FormCreate(); });
 }
 

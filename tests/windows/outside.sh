@@ -3,7 +3,8 @@
 # manager (openbox), from the folder the zip holds: the window maps at 586 × 309, centred, with
 # the program's icon; a click on a subject and the arrows change the message; "Copiar" puts the
 # exact message, accents and all, on the clipboard as X11 clients read it; F1 opens the help;
-# "Fechar" ends the program with status 0 and the copy is still there.
+# "Fechar" ends the program with status 0 and the copy is still there; Qt's own texts in
+# Portuguese were found.
 #   tests/x11/with_xvfb.sh tests/windows/outside.sh FOLDER
 set -euo pipefail
 export LC_ALL=C.UTF-8 LANGUAGE=
@@ -75,7 +76,8 @@ wm=$!
 until_true 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
     fail "openbox did not start: $(cat "$work/openbox.log")"
 
-(cd "$folder" && exec wine Cartivo.exe) &
+# Its messages on stderr, which a program without a console otherwise gives the debugger alone.
+(cd "$folder" && WINEQT_FORCE_STDERR_LOGGING=1 exec wine Cartivo.exe 2>"$work/stderr") &
 program=$!
 until_true 60 visible '^Cartivo$' || fail "no window named Cartivo mapped"
 window=$found
@@ -124,3 +126,6 @@ program=
 [ "$status" -eq 0 ] || fail "Fechar ended the program with status $status"
 copied "$(message 501)" || fail "the copy went with the program"
 echo "outside: Fechar ends the program with status 0, and the copy is still on the clipboard"
+# The program says so when Qt's own texts in Portuguese are not where Qt looks for them.
+! grep -a qtbase_pt_BR "$work/stderr" || fail "Qt's texts in Portuguese were not found"
+echo "outside: Qt's own texts in Portuguese were found beside the program"

@@ -2,8 +2,8 @@
 # The installer under Wine, in a Wine prefix of its own: it asks for no administrator (its
 # manifest runs it as the user who starts it); installed silently (/S), it puts the program in
 # the user's programs folder, the Start-menu entry "Cartivo" and the uninstaller in the user's
-# list of apps; the program starts from there, maps its window and ends with status 0 on
-# "Fechar"; uninstalled silently, none of it is left.
+# list of apps; installed again, it replaces what is there; the program starts from there, maps
+# its window and ends with status 0 on "Fechar"; uninstalled silently, none of it is left.
 #   tests/x11/with_xvfb.sh tests/windows/installer.sh Cartivo-VERSION-setup.exe
 set -euo pipefail
 export LC_ALL=C.UTF-8 LANGUAGE=
@@ -54,6 +54,12 @@ done
 [ "$(value DisplayIcon)" = 'C:\users\'"$(id -un)"'\AppData\Local\Programs\Cartivo\Cartivo.exe,0' ] ||
     fail "the list of apps does not take the program's icon: $(value DisplayIcon)"
 echo "installer: installed in the user's programs folder, with its Start-menu entry and its entry in the list of apps"
+# Installed again, it replaces what was there.
+touch "$folder/left-over.dll"
+wine "$setup" /S || fail "the installer exited with $? when run again"
+[ ! -e "$folder/left-over.dll" ] || fail "installed again, it left a file of the folder behind"
+[ -f "$folder/Cartivo.exe" ] || fail "installed again, Cartivo.exe is missing"
+echo "installer: installed again over itself, it replaces the folder's files"
 
 (cd "$folder" && exec wine Cartivo.exe) &
 program=$!

@@ -10,6 +10,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+started=$(date +%s)
+step() {
+    echo "=== $* ($(($(date +%s) - started)) s)"
+}
+
+step "Debian packages"
 packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev qt6-translations-l10n dpkg-dev xz-utils
     g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils
     xvfb xauth openbox xdotool xclip x11-utils fonts-liberation)
@@ -18,10 +24,6 @@ tools/install_packages.sh "${packages[@]}"
 werror=OFF
 [ "${CI:-}" = true ] && werror=ON
 jobs=${CARTIVO_JOBS:-$(nproc)}
-started=$(date +%s)
-step() {
-    echo "=== $* ($(($(date +%s) - started)) s)"
-}
 
 step "Qt for Windows"
 qt=$(CARTIVO_JOBS=$jobs tools/windows/qt.sh)

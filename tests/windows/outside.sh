@@ -44,6 +44,9 @@ visible() { # NAME: the first window of that name mapped, into $found
     found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1)
     [ -n "$found" ]
 }
+focused() { # WINDOW: it has the keyboard, as the window manager gives it to a window mapped
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
 geometry() { # WINDOW: "x y width height" of its client area on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }'
@@ -91,7 +94,7 @@ for size in 16 32; do
 done
 echo "outside: the main window maps at 586 x 309, centred, with the icon at $icons"
 
-xdotool windowactivate --sync "$window"
+until_true 10 focused "$window" || fail "the window did not get the keyboard"
 # The subject list's third row, "Ano Novo" (its rows are 16 pixels high from the top of the list
 # at 391,133); the arrows' lower half is the next message, the upper the previous; "Copiar".
 click() { # X Y
@@ -109,12 +112,13 @@ click 352 181
 copy_shows 501
 echo "outside: a click on Ano Novo, the arrows and Copiar put messages 501, 502 and 501 on the clipboard"
 
-xdotool windowactivate --sync "$window" key F1
+xdotool key F1
 until_true 30 visible 'Ajuda' || fail "F1 opened no help window"
 help=$found
 until_true 10 centred "$help" || fail "the help window is not centred: $centring"
 echo "outside: help window: $centring"
-xdotool windowactivate --sync "$help" key Return
+until_true 10 focused "$help" || fail "the help window did not get the keyboard"
+xdotool key Return
 until_true 30 sh -c '! xdotool search --onlyvisible --name Ajuda >/dev/null 2>&1' ||
     fail "Return left the help window open"
 echo "outside: F1 opens the help window, centred, and Return closes it"

@@ -71,7 +71,7 @@ if [ "$(cat "$prefix/cartivo-recipe" 2>/dev/null)" = "$recipe" ]; then
     exit 0
 fi
 
-echo "Building Qt $upstream for Windows into $prefix (once; about 70 CPU-minutes)" >&2
+echo "Building Qt $upstream for Windows into $prefix (once; about 45 CPU-minutes)" >&2
 # A build cut short goes on where it stopped, while the recipe is the same.
 work=$cache/qt-$version-mingw-w64-x86_64.work
 if [ "$(cat "$work/recipe" 2>/dev/null)" != "$recipe" ]; then

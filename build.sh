@@ -51,6 +51,9 @@ packages=(cmake make g++ qt6-base-dev libxcb1-dev qt6-translations-l10n fonts-li
 [ "$mode" != run ] && packages+=(dpkg-dev file)
 [ "$mode" = test ] && packages+=(xvfb xauth xclip x11-utils lintian desktop-file-utils appstream
     weston qt6-wayland wl-clipboard wayland-utils xdotool openbox)
+# Clipboard managers of desktops, for the copy after closing: one that answers the request to
+# save the clipboard (xfsettingsd) and one that does not (xfce4-clipman).
+[ "$mode" = test ] && packages+=(xfce4-settings xfce4-clipman)
 # Screen readers: the AT-SPI bus in a private D-Bus session, Orca, and what the Orca test needs.
 [ "$mode" = test ] && packages+=(at-spi2-core dbus-daemon orca procps)
 [ "$mode" = test ] && packages+=(valgrind)

@@ -10,6 +10,9 @@ int main(int argc, char** argv)
 {
     install_qt_message_handler();
     Application application(argc, argv);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    watch_clipboard();
+#endif
     int status = 0;
     {
         Startup startup;

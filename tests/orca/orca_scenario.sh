@@ -5,10 +5,12 @@
 #
 # Everything runs privately: its own X server (tests/x11/with_xvfb.sh), its own D-Bus session
 # (with the AT-SPI bus that Orca starts), and an Orca that writes a debug file instead of talking
-# to a synthesiser. The keyboard alone picks "Natal \ Geral", steps twice with the arrows and
-# copies; Orca must have spoken the subject, messages 401, 402 and 403 of CATALOGUE and the
-# copy's confirmation, in that order. Every spoken line is printed, so a failure shows what a
-# listener heard.
+# to a synthesiser. The keyboard alone opens "Natal", picks "Natal \ Geral", opens and closes the
+# menu, steps twice with the arrows, copies, goes back to the list, closes "Natal" and opens and
+# closes the help. Orca must speak, key by key: the highlighted subject whenever the list takes the
+# focus (at start, back from the arrows, back from the help), the group's new state, the menu's
+# opening, messages 401, 402 and 403 of CATALOGUE, and the copy's confirmation once, without the
+# message again. Every spoken line is printed, so a failure shows what a listener heard.
 # Exit status: 0 passed, 1 failed, 77 could not run here (another Orca of this user is running).
 set -uo pipefail
 
@@ -119,17 +121,26 @@ settle 100
 
 # From the start the highlight is on "Amizade", the first of the subjects; "Natal" is the ninth.
 # Return opens it; its sub-subjects are "Agradecimentos" and "Geral", heard with their group.
-# Tab goes to the arrows, on the upper one; Down moves to the lower one and steps.
-# Each step is a key and what Orca must speak in answer to it, before the next key.
+# Tab goes to the arrows, on the upper one; Down moves to the lower one and steps; Shift+Tab goes
+# back to the list. F1 opens the help and Escape closes it; with no window manager to give the
+# window the focus back, "activate" does what one would.
+# Each step is a key and what Orca must speak in answer to it, before the next key: each text
+# heard, "a|b" either of two, "=text" exactly once, "!text" not at all. The program says a
+# group's new state itself ("expandido", "recolhido"), as Qt's bridge does not pass it on; Orca's
+# own words are taken too. Orca 48 speaks the menu's opening as Orca 43 does ("popup menu").
 message() {
     awk -F '\t' -v id="$1" '$1 == id { print $2 }' "$catalogue" | tr -s ' '
 }
 m401=$(message 401) m402=$(message 402) m403=$(message 403)
 [ -n "$m401" ] && [ -n "$m402" ] && [ -n "$m403" ] || fail "messages 401 to 403 not in $catalogue"
 tab=$'\t'
-keys=(Down Down Down Down Down Down Down Down Return Down Down Tab Down Down ctrl+c)
-heard=("" "" "" "" "" "" "" "Natal" "" "" "Geral${tab}nível 2, em Natal$tab$m401"
-    "Mensagem anterior" "Próxima mensagem$tab$m402" "$m403" "Mensagem copiada")
+at_start="Amizade"
+keys=(Down Down Down Down Down Down Down Down Return Down Down shift+F10 Escape Tab Down Down
+    ctrl+c shift+Tab Up Up Return F1 Escape activate)
+heard=("" "" "" "" "" "" "" "Natal" "expandido|expanded" ""
+    "Geral${tab}nível 2, em Natal$tab$m401" "menu" "" "Mensagem anterior"
+    "Próxima mensagem$tab$m402" "$m403" "=Mensagem copiada$tab!$m403$tab!selected" "Geral" ""
+    "Natal" "recolhido|collapsed" "Conteúdo da Ajuda" "" "Natal")
 
 # "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings,
 # which Orca 43 mostly writes right after the quote and Orca 48 after a space; an echoed key may
@@ -139,30 +150,58 @@ spoken_lines() {
         sed -E "s/^.*SPEECH OUTPUT: '//; s/' ?( voice=[a-z]+)? ?\{.*$//; s/'$//" | tr -s ' '
 }
 
+# Whether what was said meets one expectation, and the line that tells it.
+check() {
+    local said=$1 text=$2 times alternative
+    local -a alternatives
+    case $text in
+    !*)
+        text=${text#!}
+        grep -q -F -- "$text" <<<"$said" && { echo "  FAIL, heard: $text"; return 1; }
+        echo "  ok, not heard: $text"
+        ;;
+    =*)
+        text=${text#=}
+        times=$(grep -c -F -- "$text" <<<"$said")
+        [ "$times" = 1 ] || { echo "  FAIL, heard $times times: $text"; return 1; }
+        echo "  ok, once: $text"
+        ;;
+    *)
+        IFS='|' read -ra alternatives <<<"$text"
+        for alternative in "${alternatives[@]}"; do
+            grep -q -F -- "$alternative" <<<"$said" && { echo "  ok: $alternative"; return 0; }
+        done
+        echo "  FAIL, not heard: $text"
+        return 1
+        ;;
+    esac
+}
+
 marks=()
 for key in "${keys[@]}"; do
     marks+=($(($(wc -l <"$debug") + 1)))
-    xdotool key "$key"
+    if [ "$key" = activate ]; then
+        xdotool windowfocus --sync "$window" || fail "could not focus the Cartivo window again"
+    else
+        xdotool key "$key"
+    fi
     settle
 done
 marks+=($(($(wc -l <"$debug") + 1)))
 driven=$(date +%s%N)
 
-echo "Orca spoke at start:"
-spoken_lines 1 $((marks[0] - 1)) | sed 's/^/    /'
 failed=0
+said=$(spoken_lines 1 $((marks[0] - 1)))
+echo "Orca spoke at start:"
+sed 's/^/    /' <<<"$said"
+check "$said" "$at_start" || failed=1
 for i in "${!keys[@]}"; do
     said=$(spoken_lines "${marks[$i]}" $((marks[$i + 1] - 1)))
     echo "after ${keys[$i]}:"
     [ -n "$said" ] && sed 's/^/    /' <<<"$said"
     IFS=$tab read -ra wanted <<<"${heard[$i]}"
     for text in "${wanted[@]}"; do
-        if grep -q -F -- "$text" <<<"$said"; then
-            echo "  ok: $text"
-        else
-            echo "  FAIL, not heard: $text"
-            failed=1
-        fi
+        check "$said" "$text" || failed=1
     done
 done
 

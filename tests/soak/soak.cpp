@@ -89,8 +89,8 @@ Soak::Soak(quint64 seed, double failure_rate)
     QApplication::setEffectEnabled(Qt::UI_AnimateMenu, false);
     QApplication::setEffectEnabled(Qt::UI_FadeMenu, false);
     // Each start of the program makes new palettes, so the style's scroll-bar pictures get new
-    // keys and Qt's pixmap cache fills towards its 10 MiB limit; kept small, it leaves the memory
-    // bound to what the program itself holds.
+    // keys and Qt's pixmap cache fills towards its 10 MiB limit; kept small, it leaves only the
+    // keys that Qt 6.4 keeps (per_start_bytes).
     QPixmapCache::setCacheLimit(pixmap_cache_kb);
     qApp->installEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
@@ -136,6 +136,7 @@ void Soak::start()
             controls_ << child;
     }
     top_levels_at_start_ = int(QApplication::topLevelWidgets().size());
+    menus_at_start_ = figures_.menus;
 }
 
 // Closing the main window ends the program; the soak then starts it again.
@@ -1086,11 +1087,14 @@ void Soak::check_memory()
         figures_.rss_base_kb = rss;
         figures_.heap_base_kb = heap;
         figures_.menus_at_rss_base = figures_.menus;
+        figures_.restarts_at_rss_base = figures_.restarts;
         return;
     }
     figures_.heap_end_kb = heap;
     figures_.memory_checked = true;
-    const long qt_kb = (figures_.menus - figures_.menus_at_rss_base) * per_menu_bytes / 1024;
+    const long starts = figures_.restarts - figures_.restarts_at_rss_base;
+    const long menus = figures_.menus - std::max(figures_.menus_at_rss_base, menus_at_start_);
+    const long qt_kb = (starts * per_start_bytes + menus * per_menu_bytes) / 1024;
     if (heap > figures_.heap_base_kb + heap_slack_kb + qt_kb)
         fail(QString("the heap grew from %1 kB to %2 kB (bound %3 kB)")
                  .arg(figures_.heap_base_kb)

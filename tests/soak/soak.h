@@ -77,7 +77,7 @@ public:
         int holds_across_modal = 0;
         long rss_base_kb = 0, rss_peak_kb = 0, rss_end_kb = 0;
         long heap_base_kb = 0, heap_end_kb = 0;
-        int menus_at_rss_base = 0;
+        int menus_at_rss_base = 0, restarts_at_rss_base = 0;
         bool memory_checked = false; // past the warm-up, at least once
         bool out_of_time = false; // stopped by the time limit before the count
         double seconds = 0;
@@ -96,13 +96,14 @@ public:
     const Figures& figures() const { return figures_; }
     QString lastGestures() const { return log_.join('\n'); }
 
-    // After the warm-up the heap in use and resident memory may grow by their slack plus
-    // `per_menu_bytes` for each popup menu shown: Qt keeps one connection per activation of a
-    // popup's window, and a bare QMenu over a bare QWidget grows by 144 to 156 bytes a popup.
-    // With the pixmap cache kept small, the soak grew by 130 to 140 bytes a menu, and by nothing
-    // that did not come with a menu.
+    // After the warm-up the heap in use and resident memory may grow by their slack, plus for
+    // each start of the program what Qt's pixmap cache keeps before Qt 6.8 (the string key of
+    // every style picture, new with each start's new palettes), plus for each popup menu the
+    // running program showed what Qt keeps until that menu goes (a connection on its window per
+    // showing; on the offscreen platform, two hash entries too). See docs/performance.md.
     static constexpr long heap_slack_kb = 1024;
     static constexpr long rss_slack_kb = 2048;
+    static constexpr long per_start_bytes = QT_VERSION < QT_VERSION_CHECK(6, 8, 0) ? 8192 : 256;
     static constexpr long per_menu_bytes = 200;
     static constexpr int pixmap_cache_kb = 256;
 
@@ -217,4 +218,5 @@ private:
     QList<Copy> copies_; // one per change of the clipboard
     int top_levels_at_start_ = 0;
     int menus_shown_ = 0;
+    int menus_at_start_ = 0; // figures_.menus when the running program started
 };

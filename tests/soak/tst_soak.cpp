@@ -44,7 +44,11 @@ private:
             f.gestures, f.seconds, f.gestures / std::max(f.seconds, 0.001), f.menus, f.dialogs,
             f.copies_checked, f.holds_across_modal, f.restarts, f.failures, f.boxes, f.rss_base_kb,
             f.rss_end_kb, f.rss_peak_kb, f.heap_base_kb, f.heap_end_kb);
-        if (!f.memory_checked)
+        if (f.memory_checked)
+            qInfo("after the warm-up: %d restarts, %d menus, heap %+ld kB",
+                f.restarts - f.restarts_at_rss_base, f.menus - f.menus_at_rss_base,
+                f.heap_end_kb - f.heap_base_kb);
+        else
             qInfo("memory not checked: the run ended within its warm-up, or AddressSanitizer "
                   "holds freed memory");
     }

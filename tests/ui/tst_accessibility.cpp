@@ -7,9 +7,12 @@
 #include <QAccessible>
 #include <QClipboard>
 
+#include <optional>
+
 namespace {
 
-// Every accessibility event Qt sends while a recorder lives, as "type name" lines.
+// Every accessibility event Qt sends while a recorder lives, as "type name" lines; a notice that
+// shows is "ObjectShow text", any other object that shows "Shown name".
 class EventRecorder {
 public:
     EventRecorder()
@@ -43,6 +46,39 @@ public:
         return told;
     }
 
+    // The groups' new states, as "expanded Natal", in order.
+    static QStringList expansions()
+    {
+        QStringList changes;
+        for (const QString& event : events()) {
+            if (event.startsWith("StateChanged expanded ")
+                || event.startsWith("StateChanged collapsed "))
+                changes << event.mid(int(qstrlen("StateChanged ")));
+        }
+        return changes;
+    }
+
+    // The last focus told, as "Focus name".
+    static QString lastFocus()
+    {
+        for (qsizetype i = events().size() - 1; i >= 0; --i) {
+            if (events()[i].startsWith("Focus "))
+                return events()[i];
+        }
+        return {};
+    }
+
+    // Events from the text area: its selection and its caret.
+    static QStringList textEvents()
+    {
+        QStringList told;
+        for (const QString& event : events()) {
+            if (event.startsWith("TextSelectionChanged ") || event.startsWith("TextCaretMoved "))
+                told << event;
+        }
+        return told;
+    }
+
 private:
     static bool& recording()
     {
@@ -66,6 +102,16 @@ private:
         if (event->type() == QAccessible::ObjectShow && iface
             && iface->role() == QAccessible::Notification)
             events() << "ObjectShow " + iface->text(QAccessible::Name);
+        else if (event->type() == QAccessible::ObjectShow)
+            events() << "Shown " + (iface ? iface->text(QAccessible::Name) : QString());
+        else if (event->type() == QAccessible::StateChanged && iface
+            && static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().expanded)
+            events() << QString("StateChanged %1 %2")
+                            .arg(iface->state().expanded ? "expanded" : "collapsed",
+                                iface->text(QAccessible::Name));
+        else if (event->type() == QAccessible::Focus && iface
+            && iface->role() == QAccessible::PopupMenu)
+            events() << "Focus [menu]";
         else
             events() << type + " " + (iface ? iface->text(QAccessible::Name) : QString());
     }
@@ -84,6 +130,14 @@ QString told(const QString& text)
 #else
     return "ObjectShow " + text;
 #endif
+}
+
+QStringList told(const QStringList& texts)
+{
+    QStringList out;
+    for (const QString& text : texts)
+        out << told(text);
+    return out;
 }
 
 // The copy's note shows on every Qt.
@@ -187,6 +241,9 @@ private slots:
         QCOMPARE(group->text(QAccessible::Name), QString("Pensamentos"));
         QVERIFY(group->state().expandable && group->state().expanded);
         QCOMPARE(row->text(QAccessible::Description), QString("nível 2, em Pensamentos"));
+        // The highlighted row has the focus only while the list has the keyboard.
+        QTest::keyClick(w->outline(), Qt::Key_Tab);
+        QVERIFY(row->state().selected && !row->state().focused);
     }
 
     // The list holds its visible rows and nothing else: its column header is hidden, so no
@@ -255,6 +312,248 @@ private slots:
         QCOMPARE(tree->childCount(), int(rows.size()));
         for (int row = 0; row < tree->childCount(); ++row)
             QCOMPARE(tree->child(row), rows[row]);
+    }
+
+    // Only a group opens: a subject without sub-subjects is neither expandable nor expanded,
+    // whatever opened the groups around it.
+    void leafRowsAreNeverExpanded_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("Expandir") << QStringList({ "Expandir" });
+        QTest::newRow("Expandir, then - on Natal") << QStringList({ "Expandir", "-" });
+        QTest::newRow("* on Pensamentos") << QStringList({ "*" });
+    }
+    void leafRowsAreNeverExpanded()
+    {
+        QFETCH(QStringList, changes);
+        Outline* outline = w->outline();
+        for (const QString& change : changes) {
+            if (change == "Expandir") {
+                w->form->Expandir1Click();
+            } else if (change == "-") {
+                outline->setSelectedItem(node_of(outline, "Natal"));
+                QTest::keyClick(outline, Qt::Key_Minus);
+            } else {
+                QTest::keyClick(outline, Qt::Key_End);
+                QTest::keyClick(outline, Qt::Key_Asterisk);
+            }
+        }
+        QAccessibleInterface* tree = iface(outline);
+        const std::vector<int> shown = outline->rows();
+        QCOMPARE(tree->childCount(), int(shown.size()));
+        for (int row = 0; row < int(shown.size()); ++row) {
+            const int node = shown[row];
+            const bool group = outline->lines().nodes()[node].has_children();
+            const QAccessible::State state = tree->child(row)->state();
+            const QString subject = outline->indexOf(node).data().toString();
+            QVERIFY2(bool(state.expandable) == group, qPrintable(subject));
+            QVERIFY2(bool(state.expanded) == (group && outline->isOpen(node)), qPrintable(subject));
+        }
+    }
+
+    // A group that opens or closes tells its new state, by whatever it changed. The highlighted
+    // group also says it: Qt's bridge passes no change of the expanded state on to AT-SPI. A group
+    // that closes around the highlight says nothing, as the highlight moves onto it and its row
+    // then tells its state as the focus.
+    void groupsTellTheirNewState_data()
+    {
+        QTest::addColumn<QString>("highlighted");
+        QTest::addColumn<bool>("opened_before");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<QStringList>("said");
+        const QStringList opened { "expanded Natal" }, closed { "collapsed Natal" };
+        const QStringList expandido { "expandido" }, recolhido { "recolhido" };
+        QTest::newRow("Return opens") << "Natal" << false << "Return" << opened << expandido;
+        QTest::newRow("Return closes") << "Natal" << true << "Return" << closed << recolhido;
+        QTest::newRow("+ opens") << "Natal" << false << "+" << opened << expandido;
+        QTest::newRow("- closes") << "Natal" << true << "-" << closed << recolhido;
+        QTest::newRow("* opens") << "Natal" << false << "*" << opened << expandido;
+        QTest::newRow("Right opens") << "Natal" << false << "Right" << opened << expandido;
+        QTest::newRow("Left closes") << "Natal" << true << "Left" << closed << recolhido;
+        QTest::newRow("a double click opens")
+            << "Natal" << false << "double click" << opened << expandido;
+        QTest::newRow("a double click closes")
+            << "Natal" << true << "double click" << closed << recolhido;
+        QTest::newRow("Expandir opens all")
+            << "Amizade" << false << "Expandir"
+            << QStringList({ "expanded Aniversário", "expanded Namoro", "expanded Natal",
+                   "expanded Pensamentos" })
+            << QStringList();
+        QTest::newRow("Comprimir closes around the highlight")
+            << "Natal \\ Geral" << true << "Comprimir" << closed << QStringList();
+    }
+    void groupsTellTheirNewState()
+    {
+        QFETCH(QString, highlighted);
+        QFETCH(bool, opened_before);
+        QFETCH(QString, change);
+        QFETCH(QStringList, states);
+        QFETCH(QStringList, said);
+        Outline* outline = w->outline();
+        if (opened_before)
+            outline->expandItem(node_of(outline, "Natal"));
+        outline->setSelectedItem(node_of(outline, highlighted));
+        // Every row shown has been met, as a screen reader reading the list would.
+        QAccessibleInterface* tree = iface(outline);
+        for (int row = 0; row < tree->childCount(); ++row)
+            QVERIFY(tree->child(row)->isValid());
+        QVERIFY(outline->hasFocus());
+
+        EventRecorder recorder;
+        static const QHash<QString, Qt::Key> keys { { "Return", Qt::Key_Return },
+            { "+", Qt::Key_Plus }, { "-", Qt::Key_Minus }, { "*", Qt::Key_Asterisk },
+            { "Right", Qt::Key_Right }, { "Left", Qt::Key_Left } };
+        if (change == "Expandir")
+            w->form->Expandir1Click();
+        else if (change == "Comprimir")
+            w->form->Comprimir1Click();
+        else if (change == "double click")
+            double_click_row(outline, "Natal");
+        else
+            QTest::keyClick(outline, keys.value(change));
+        QCOMPARE(EventRecorder::expansions(), states);
+        QCOMPARE(EventRecorder::announced(), told(said));
+    }
+
+    // When the list takes the focus, the highlighted row is told as the focus just after the list
+    // itself, and nothing takes the focus after it: at start, back from the arrows, and back
+    // from the menu or the help, which Qt tells no focus for.
+    void listTakingTheFocusTellsItsRow_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("at start") << "start";
+        QTest::newRow("Shift+Tab from the arrows") << "Shift+Tab";
+        QTest::newRow("the menu closed") << "menu";
+        QTest::newRow("the help closed") << "help";
+    }
+    void listTakingTheFocusTellsItsRow()
+    {
+        QFETCH(QString, way);
+        std::optional<EventRecorder> recorder;
+        QString subject = "Amizade";
+        if (way == "start") {
+            w.reset();
+            recorder.emplace();
+            w = std::make_unique<Windows>();
+        } else {
+            pick(w->outline(), "Pensamentos \\ Diversos");
+            subject = "Diversos";
+            if (way == "Shift+Tab")
+                QTest::keyClick(w->outline(), Qt::Key_Tab);
+            recorder.emplace();
+            if (way == "Shift+Tab") {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            } else {
+                bool row_focused = false;
+                ModalDriver driver(
+                    way == "menu" ? ModalDriver::Menu : ModalDriver::Dialog, [&](QWidget* shown) {
+                        row_focused = iface(w->outline())->focusChild()->state().focused;
+                        QTest::keyClick(shown, Qt::Key_Escape);
+                    });
+                QTest::keyClick(w->outline(), way == "menu" ? Qt::Key_F10 : Qt::Key_F1,
+                    way == "menu" ? Qt::ShiftModifier : Qt::NoModifier);
+                QVERIFY(driver.seen());
+                QVERIFY(!row_focused); // the menu or the help had the keyboard
+                // What a window manager does when the help closes.
+                w->form->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(w->form));
+            }
+        }
+        QVERIFY(w->outline()->hasFocus());
+        QTRY_COMPARE(EventRecorder::lastFocus(), "Focus " + subject);
+        const QStringList& events = EventRecorder::events();
+        QVERIFY(events.lastIndexOf("Focus Assuntos") < events.lastIndexOf("Focus " + subject));
+    }
+
+    // The menu's opening is told as the focus moving into it, once the menu has the keyboard, so
+    // that the window's own activation does not follow it; while open, the menu is one of the
+    // application's children, where a screen reader looks for the focus it was told of.
+    void menuOpeningIsTold_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Shift+F10") << "Shift+F10";
+        QTest::newRow("the Menu key") << "Menu";
+        QTest::newRow("the Menu button's press action") << "press";
+        QTest::newRow("a right click") << "right click";
+    }
+    void menuOpeningIsTold()
+    {
+        QFETCH(QString, way);
+        QAccessibleInterface* application = iface(qApp);
+        const int windows = application->childCount();
+        EventRecorder recorder;
+        int index = -1;
+        bool told = false;
+        ModalDriver driver(ModalDriver::Menu, [&](QWidget* shown) {
+            QAccessibleInterface* menu = iface(shown);
+            index = application->indexOfChild(menu);
+            told = QTest::qWaitFor([] { return EventRecorder::lastFocus() == "Focus [menu]"; });
+            QCOMPARE(application->child(index), menu);
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        if (way == "Shift+F10")
+            QTest::keyClick(w->outline(), Qt::Key_F10, Qt::ShiftModifier);
+        else if (way == "Menu")
+            QTest::keyClick(w->outline(), Qt::Key_Menu);
+        else if (way == "press")
+            iface(w->button("Panel5"))
+                ->actionInterface()
+                ->doAction(QAccessibleActionInterface::pressAction());
+        else
+            QTest::mouseClick(w->panel("StatusLine"), Qt::RightButton);
+        QTRY_VERIFY(driver.seen());
+        QVERIFY(told);
+        QCOMPARE(index, windows);
+        const QStringList& events = EventRecorder::events();
+        const QStringList open = events.mid(0, events.indexOf("PopupMenuEnd "));
+        QCOMPARE(open.count("Focus [menu]"), 1);
+        QVERIFY(open.indexOf("Focus [menu]") > open.lastIndexOf("StateChanged Cartivo"));
+        QTRY_COMPARE(application->childCount(), windows);
+    }
+
+    // A copy is told by its note alone, whether the message area has the focus or not: the
+    // selection that shows what was copied is no news, and a screen reader told of it reads the
+    // whole message again. The clipboard, and on X11 the selection, still get the message, and the
+    // message area holds it selected.
+    void copyIsToldByItsNoteAlone_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Ctrl+C") << "Ctrl+C";
+        QTest::newRow("Copiar clicked") << "click";
+        QTest::newRow("Copiar's press action") << "press";
+        QTest::newRow("the menu's Copiar") << "menu";
+        QTest::newRow("Copiar clicked, the message area focused") << "focused";
+        QTest::newRow("Copiar clicked twice") << "twice";
+    }
+    void copyIsToldByItsNoteAlone()
+    {
+        QFETCH(QString, way);
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        Memo* memo = w->memo();
+        if (way == "focused") {
+            QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+            QVERIFY(memo->hasFocus());
+        }
+        EventRecorder recorder;
+        PanelButton* copia = w->button("PanelCopia");
+        if (way == "Ctrl+C") {
+            QTest::keyClick(w->outline(), Qt::Key_C, Qt::ControlModifier);
+        } else if (way == "press") {
+            iface(copia)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else if (way == "menu") {
+            QVERIFY(w->chooseFromMenuButton({ Qt::Key_C }));
+        } else {
+            QTest::mouseClick(copia, Qt::LeftButton);
+            if (way == "twice")
+                QTest::mouseClick(copia, Qt::LeftButton);
+        }
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), message(2001));
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QCOMPARE(QGuiApplication::clipboard()->text(QClipboard::Selection), message(2001));
+        QCOMPARE(memo->textCursor().selectedText(), message(2001));
+        QCOMPARE(EventRecorder::textEvents(), QStringList());
+        QCOMPARE(EventRecorder::announced(), QStringList(way == "twice" ? 2 : 1, copied));
     }
 
     // Each pick and each step is announced with the new message, a copy with a confirmation;

@@ -89,7 +89,8 @@ private slots:
     }
 
     // A pick and each step that changes the message announce it; a group and a step past the
-    // end do not; a copy is confirmed only when there was something to copy.
+    // end do not, though a group that the double click opens says so; a copy is confirmed only
+    // when there was something to copy.
     void picksStepsAndCopiesAreAnnounced()
     {
         Outline* outline = w->outline();
@@ -100,12 +101,13 @@ private slots:
         w->form->Copiar1Click();
         QCOMPARE(notices, said({}));
 
-        pick(outline, "Natal \\ Geral");
+        pick(outline, "Natal \\ Geral"); // opens "Natal" with a double click first
         QTest::keyClick(outline, Qt::Key_Tab);
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         w->form->Copiar1Click();
-        QCOMPARE(notices, said({ message(401), message(402), message(403) }) << copied());
+        QCOMPARE(
+            notices, said({ "expandido", message(401), message(402), message(403) }) << copied());
     }
 };
 

@@ -2,6 +2,7 @@
 #include "window_driver.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
@@ -27,6 +28,22 @@ class TestFormPrincipal : public QObject {
         return nullptr;
     }
     void next() const { click_half(spin(), SpinButton::Lower); }
+
+    // Timers may fire up to 5% early and late by any amount, and a repeat is noted only after
+    // Qt has started the timer for the next one, so a repeat noted late makes the next gap look
+    // short. What load cannot break is a lower bound on the time from the press to each repeat.
+    // Qt's coarse timers count in whole milliseconds, and so does the clock read here: each
+    // timer started since the press may round a millisecond early, and the reading one more.
+    // The last click is the release's.
+    static void verifyRepeatTimes(const QList<qint64>& clicks)
+    {
+        for (int k = 0; k + 1 < clicks.size(); ++k) {
+            const double earliest
+                = 0.95 * (SpinButton::first_repeat_ms + k * SpinButton::repeat_ms) - (k + 2);
+            QVERIFY2(clicks[k] >= earliest,
+                qPrintable(QString("repeat %1 at %2 ms").arg(k).arg(clicks[k])));
+        }
+    }
 
 private slots:
     void init() { w = std::make_unique<Windows>(); }
@@ -408,11 +425,46 @@ private slots:
         QVERIFY(since_copy.elapsed() >= 0.95 * 2000 - 2);
     }
 
-    // Timers may fire up to 5% early and late by any amount, and a repeat is noted only after
-    // Qt has started the timer for the next one, so a repeat noted late makes the next gap look
-    // short. What load cannot break is a lower bound on the time from the press to each repeat.
-    // Qt's coarse timers count in whole milliseconds, and so does the clock read here: each
-    // timer started since the press may round a millisecond early, and the reading one more.
+    // Every Copy key in the subject list copies what "Copiar" copies: the message, or nothing
+    // before a pick; never the highlighted row's name. So does one sent to the list while the
+    // window is not the active one (by a script or an assistive tool), which the window's own
+    // shortcut does not take.
+    void copyKeysInTheListCopyTheMessage_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<bool>("active");
+        for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Copy)) {
+            for (bool active : { false, true }) {
+                for (bool picked : { false, true }) {
+                    QTest::newRow(qPrintable(keys.toString() + (active ? ", active" : ", inactive")
+                        + (picked ? ", Amizade picked" : "")))
+                        << keys << picked << active;
+                }
+            }
+        }
+    }
+    void copyKeysInTheListCopyTheMessage()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, picked);
+        QFETCH(bool, active);
+        if (picked)
+            click_row(w->outline(), "Amizade");
+        QGuiApplication::clipboard()->setText("antes");
+        QWidget other;
+        if (!active) {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QCOMPARE(w->form->isActiveWindow(), active);
+        QTest::keyClick(w->outline(), keys[0].key(), keys[0].keyboardModifiers());
+        QCOMPARE(QGuiApplication::clipboard()->text(), picked ? message(1201) : QString("antes"));
+        QCOMPARE(copy_note() && copy_note()->isVisible(), picked);
+        QCOMPARE(w->outline()->selectedItem(), 0);
+    }
+
     void holdingTheLowerArrowStepsToTheEnd()
     {
         pick(w->outline(), "Pensamentos \\ Diversos");
@@ -431,12 +483,49 @@ private slots:
         QCOMPARE(w->form->browser().mensagem_atual(), 2009);
 
         QVERIFY(repeats.size() >= 10); // eight steps, repeats at the end, the release
-        for (int k = 0; k + 1 < repeats.size(); ++k) {
-            const double earliest
-                = 0.95 * (SpinButton::first_repeat_ms + k * SpinButton::repeat_ms) - (k + 2);
-            QVERIFY2(repeats[k] >= earliest,
-                qPrintable(QString("repeat %1 at %2 ms").arg(k).arg(repeats[k])));
+        verifyRepeatTimes(repeats);
+    }
+
+    // Keys typed while the mouse holds an arrow, through the window as the window system sends
+    // them (Ctrl+C copies as it goes), leave it held and repeating on its schedule: a key's
+    // release neither stops the repeat nor steps by itself.
+    void keysTypedWhileAnArrowIsHeldLeaveItRepeating_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Shift") << int(Qt::Key_Shift) << int(Qt::NoModifier);
+        QTest::newRow("letter") << int(Qt::Key_A) << int(Qt::NoModifier);
+        QTest::newRow("F5") << int(Qt::Key_F5) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    }
+    void keysTypedWhileAnArrowIsHeldLeaveItRepeating()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        pick(w->outline(), "Pensamentos \\ Diversos");
+        QElapsedTimer held;
+        QList<qint64> repeats;
+        connect(spin(), &SpinButton::downClick, w->form, [&] { repeats << held.elapsed(); });
+        QAbstractButton* lower = spin()->button(SpinButton::Lower);
+        QWindow* window = w->form->windowHandle();
+        const QPoint at = lower->mapTo(w->form, lower->rect().center());
+        held.start();
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        for (int k = 0; k < 5; ++k) {
+            QTRY_VERIFY_WITH_TIMEOUT(repeats.size() > k, 30000);
+            QTest::keyClick(window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QVERIFY(lower->isDown());
+            // Its timer still runs: seen at once, where the wait for the next repeat would fail
+            // only at its timeout.
+            QVERIFY(!QAbstractEventDispatcher::instance()->registeredTimers(lower).isEmpty());
         }
+        QTRY_VERIFY_WITH_TIMEOUT(repeats.size() >= 9, 30000);
+        QVERIFY(lower->isDown());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QVERIFY(!lower->isDown());
+        QCOMPARE(w->memo()->text(), message(2009));
+        verifyRepeatTimes(repeats);
     }
 
     void arrowsClickOnlyOnTheHalfPressed()

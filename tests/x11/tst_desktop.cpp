@@ -1,15 +1,19 @@
 #include "window_driver.h"
 #include "x11/run_serving.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QDir>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 
 #include <xcb/xcb.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 // The program as it lives on an X11 desktop: the copy that outlives the window on a desktop
 // without a clipboard manager, the hand-over to one where there is, and both windows centred
@@ -111,6 +115,9 @@ class TestDesktop : public QObject {
         return QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.");
     }
 
+    // Whether, and when, another program copied after the program.
+    enum Since { NoCopySince, LaterCopy, CopyAtTheSameTime };
+
 private slots:
     void initTestCase()
     {
@@ -167,7 +174,7 @@ private slots:
     // A clipboard manager (here one that only says it saved) takes the copy as the program ends.
     void clipboardManagerTakesTheCopy()
     {
-        ClipboardManager manager;
+        SelectionOwner manager("CLIPBOARD_MANAGER");
         QVERIFY(manager.owns());
         Program cartivo;
         QVERIFY(cartivo.start());
@@ -176,6 +183,65 @@ private slots:
         QVERIFY(cartivo.ended(4000));
         QCOMPARE(cartivo.process.exitCode(), 0);
         QVERIFY(manager.asked_to_save);
+    }
+
+    // The clipboard managers of desktops: xfsettingsd saves the copy when asked and takes the
+    // clipboard; xfce4-clipman fetches each copy as it is made, never answers the request to save
+    // it, and takes the clipboard up once its owner lets go of it. Either way the program ends at
+    // once, well before the 5 s Qt waits for an answer, and the copy stays. With another
+    // program's copy on the clipboard there is nothing to hand over, also when that program took
+    // the clipboard at the very time of the program's copy.
+    void desktopClipboardManagerKeepsTheCopy_data()
+    {
+        QTest::addColumn<QStringList>("manager");
+        QTest::addColumn<bool>("fetchesEachCopy");
+        QTest::addColumn<int>("since");
+        const QStringList xfsettingsd { "xfsettingsd", "--disable-wm-check" };
+        const QStringList clipman { "xfce4-clipman" };
+        QTest::newRow("xfsettingsd, which answers") << xfsettingsd << false << int(NoCopySince);
+        QTest::newRow("xfsettingsd, another program copied since")
+            << xfsettingsd << false << int(LaterCopy);
+        QTest::newRow("xfce4-clipman, which does not answer")
+            << clipman << true << int(NoCopySince);
+        QTest::newRow("xfce4-clipman, another program copied since")
+            << clipman << true << int(LaterCopy);
+        QTest::newRow("xfce4-clipman, another program copied at the same time")
+            << clipman << true << int(CopyAtTheSameTime);
+    }
+    void desktopClipboardManagerKeepsTheCopy()
+    {
+        QFETCH(QStringList, manager);
+        QFETCH(bool, fetchesEachCopy);
+        QFETCH(int, since);
+        DesktopManager desktop;
+        QVERIFY(desktop.start(manager));
+        if (fetchesEachCopy) { // it fetches copies only once it watches the clipboard
+            TextFetches fetches;
+            QGuiApplication::clipboard()->setText("pronto");
+            QVERIFY(QTest::qWaitFor([&] { return fetches.seen; }, 30000));
+        }
+        Program cartivo;
+        QVERIFY(cartivo.start());
+        QVERIFY(cartivo.copyAmizade());
+        std::unique_ptr<SelectionOwner> other;
+        if (since != NoCopySince) {
+            xcb_timestamp_t copied = XCB_CURRENT_TIME;
+            if (since == CopyAtTheSameTime) {
+                const QByteArray stamp
+                    = QGuiApplication::clipboard()->mimeData()->data("TIMESTAMP");
+                QCOMPARE(stamp.size(), qsizetype(sizeof copied));
+                std::memcpy(&copied, stamp.constData(), sizeof copied);
+            }
+            other = std::make_unique<SelectionOwner>("CLIPBOARD", copied, "outra");
+            QVERIFY(other->owns());
+        }
+        const QByteArray kept = other ? QByteArray("outra") : amizade().toUtf8();
+        cartivo.clickFechar();
+        QVERIFY(cartivo.ended(4000));
+        QCOMPARE(cartivo.process.exitCode(), 0);
+        QTRY_COMPARE(paste("UTF8_STRING"), kept);
+        if (other)
+            QVERIFY(other->owns());
     }
 
     // Under a window manager the whole frame, title bar included, sits in the middle of the
@@ -251,26 +317,120 @@ private:
         return frame;
     }
 
-    // Owns CLIPBOARD_MANAGER on a connection of its own and answers the request to save the
-    // clipboard that a program sends as it ends.
-    class ClipboardManager {
+    static xcb_window_t selection_owner(const char* selection)
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        xcb_window_t owner = XCB_WINDOW_NONE;
+        auto* atom = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, false, uint16_t(std::strlen(selection)), selection), nullptr);
+        if (atom) {
+            if (auto* reply = xcb_get_selection_owner_reply(
+                    c, xcb_get_selection_owner(c, atom->atom), nullptr)) {
+                owner = reply->owner;
+                std::free(reply);
+            }
+            std::free(atom);
+        }
+        xcb_disconnect(c);
+        return owner;
+    }
+
+    // A desktop's clipboard manager, on a D-Bus session and in a home of its own (the settings
+    // store it reads is reached through that bus), in a process group of its own that ends with
+    // it. What it prints is shown when the test fails.
+    struct DesktopManager {
+        QTemporaryDir home;
+        QProcess process;
+
+        bool start(const QStringList& command)
+        {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const char* name :
+                { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR" })
+                environment.insert(name, home.path());
+            environment.remove("DBUS_SESSION_BUS_ADDRESS");
+            process.setProcessEnvironment(environment);
+            process.setChildProcessModifier([] { setsid(); });
+            process.setProcessChannelMode(QProcess::MergedChannels);
+            process.setStandardOutputFile(home.filePath("output"));
+            process.start("dbus-run-session", QStringList { "--" } + command);
+            return process.waitForStarted(5000)
+                && QTest::qWaitFor(
+                    [] { return selection_owner("CLIPBOARD_MANAGER") != XCB_WINDOW_NONE; }, 30000);
+        }
+        ~DesktopManager()
+        {
+            const auto group = -pid_t(process.processId());
+            if (process.state() != QProcess::NotRunning) {
+                kill(group, SIGTERM);
+                if (!process.waitForFinished(10000)) {
+                    kill(group, SIGKILL);
+                    process.waitForFinished(5000);
+                }
+            }
+            // The next one must not take this one's selection for its own.
+            [[maybe_unused]] const bool gone = QTest::qWaitFor(
+                [] { return selection_owner("CLIPBOARD_MANAGER") == XCB_WINDOW_NONE; }, 30000);
+            if (QTest::currentTestFailed()) {
+                QFile output(home.filePath("output"));
+                if (output.open(QIODevice::ReadOnly))
+                    qWarning("The clipboard manager printed:\n%s", output.readAll().constData());
+            }
+        }
+    };
+
+    // Whether another program has fetched the text of this process's copy.
+    class TextFetches : public QAbstractNativeEventFilter {
     public:
-        ClipboardManager()
+        TextFetches() { QCoreApplication::instance()->installNativeEventFilter(this); }
+        bool nativeEventFilter(const QByteArray&, void* message, qintptr*) override
+        {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if ((event->response_type & 0x7f) == XCB_SELECTION_REQUEST) {
+                const auto* request = static_cast<const xcb_selection_request_event_t*>(message);
+                if (request->target == utf8_)
+                    seen = true;
+            }
+            return false;
+        }
+        bool seen = false;
+
+    private:
+        xcb_atom_t utf8_ = [] {
+            xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+            auto* reply
+                = xcb_intern_atom_reply(c, xcb_intern_atom(c, false, 11, "UTF8_STRING"), nullptr);
+            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            xcb_disconnect(c);
+            return atom;
+        }();
+    };
+
+    // Owns a selection on a connection of its own, from the time given, and answers every
+    // request for it: with the text given for UTF8_STRING, and otherwise as a clipboard manager
+    // that only says it saved.
+    class SelectionOwner {
+    public:
+        explicit SelectionOwner(const char* selection, xcb_timestamp_t since = XCB_CURRENT_TIME,
+            const QByteArray& text = {})
             : c_(xcb_connect(nullptr, nullptr))
+            , text_(text)
         {
             const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
             window_ = xcb_generate_id(c_);
             xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                 XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
-            selection_ = atom("CLIPBOARD_MANAGER");
+            selection_ = atom(selection);
             save_targets_ = atom("SAVE_TARGETS");
-            xcb_set_selection_owner(c_, window_, selection_, XCB_CURRENT_TIME);
+            utf8_ = atom("UTF8_STRING");
+            xcb_set_selection_owner(c_, window_, selection_, since);
             xcb_flush(c_);
             notifier_ = std::make_unique<QSocketNotifier>(
                 xcb_get_file_descriptor(c_), QSocketNotifier::Read);
             QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { serve(); });
         }
-        ~ClipboardManager()
+        ~SelectionOwner()
         {
             notifier_.reset();
             xcb_disconnect(c_);
@@ -302,6 +462,9 @@ private:
                     const auto* request = reinterpret_cast<xcb_selection_request_event_t*>(event);
                     if (request->target == save_targets_)
                         asked_to_save = true;
+                    if (request->target == utf8_ && !text_.isEmpty())
+                        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, request->requestor,
+                            request->property, utf8_, 8, uint32_t(text_.size()), text_.constData());
                     xcb_selection_notify_event_t notify {};
                     notify.response_type = XCB_SELECTION_NOTIFY;
                     notify.time = request->time;
@@ -318,8 +481,9 @@ private:
         }
 
         xcb_connection_t* c_;
+        QByteArray text_;
         xcb_window_t window_ = 0;
-        xcb_atom_t selection_ = 0, save_targets_ = 0;
+        xcb_atom_t selection_ = 0, save_targets_ = 0, utf8_ = 0;
         std::unique_ptr<QSocketNotifier> notifier_;
     };
 };

@@ -7,6 +7,24 @@
 #include <QRegularExpression>
 #include <QScreen>
 
+namespace {
+
+// The paints a widget has had.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
 // What only a real X server tells: the clipboard as other programs read it, the size hints a
 // window manager sees, and the colours that reach the screen.
 class TestOnX11 : public QObject {
@@ -19,6 +37,15 @@ class TestOnX11 : public QObject {
         const QPoint global = widget->mapToGlobal(at);
         const QImage shot = widget->screen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
         return shot.pixelColor(0, 0);
+    }
+
+    // The widget's pixels on the screen, in the screen's own pixels.
+    QImage on_screen(QWidget* widget) const
+    {
+        const QPoint global = widget->mapToGlobal(QPoint());
+        return widget->screen()
+            ->grabWindow(0, global.x(), global.y(), widget->width(), widget->height())
+            .toImage();
     }
 
 private slots:
@@ -75,6 +102,54 @@ private slots:
         QCOMPARE(pixel(w->memo()->viewport(), QPoint(10, 10)), pal.color(QPalette::Button));
         const QColor banner = pixel(component(w->form, "Image1"), QPoint(2, 100));
         QVERIFY2(banner.red() > 200 && banner.blue() < 80, qPrintable(banner.name()));
+    }
+
+    // A move of the highlight repaints the rows it left and took, and nothing of it stays on
+    // any other row: after each step down the list and back up, the screen shows what a paint of
+    // the whole list shows. Also run at the scales 1.25, 1.5 and 2, where a row's device pixels
+    // are not those of 1.
+    void highlightLeavesNothingBehind_data()
+    {
+        QTest::addColumn<bool>("clicks");
+        QTest::newRow("keys") << false;
+        QTest::newRow("clicks") << true;
+    }
+    void highlightLeavesNothingBehind()
+    {
+        QFETCH(bool, clicks);
+        Outline* outline = w->outline();
+        QWidget* viewport = outline->viewport();
+        const std::vector<int> rows = outline->rows();
+        std::vector<int> walk(rows.begin() + 1, rows.end());
+        walk.insert(walk.end(), rows.rbegin() + 1, rows.rend());
+        PaintCounter counter(viewport);
+        for (const int node : walk) {
+            const QString name = from_ansi(outline->lines().full_path(node));
+            const int paints = counter.paints;
+            if (clicks)
+                click_row(outline, name);
+            else
+                QTest::keyClick(w->form->windowHandle(),
+                    outline->rowOf(node) > outline->rowOf(outline->selectedItem()) ? Qt::Key_Down
+                                                                                   : Qt::Key_Up);
+            QCOMPARE(outline->selectedItem(), node);
+            QTRY_VERIFY(counter.paints > paints);
+            const QImage walked = on_screen(viewport);
+            viewport->repaint();
+            const QImage fresh = on_screen(viewport);
+            QCOMPARE(walked.size(), fresh.size());
+            for (int y = 0; y < walked.height(); ++y) {
+                int differ = 0;
+                for (int x = 0; x < walked.width(); ++x)
+                    differ += walked.pixel(x, y) != fresh.pixel(x, y);
+                QVERIFY2(!differ,
+                    qPrintable(QString("on %1, %2 pixels differ in the list's pixel row %3 of %4")
+                                   .arg(name)
+                                   .arg(differ)
+                                   .arg(y)
+                                   .arg(walked.height())));
+            }
+        }
     }
 
     void f1MapsTheHelpDialog()

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-packages=(cmake make g++ qt6-base-dev qt6-translations-l10n fonts-liberation xvfb valgrind)
+packages=(cmake make g++ qt6-base-dev libxcb1-dev qt6-translations-l10n fonts-liberation xvfb valgrind)
 tools/install_packages.sh "${packages[@]}"
 
 # A build of its own, optimised as a release is, without the tests.

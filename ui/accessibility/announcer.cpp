@@ -11,6 +11,11 @@ Announcer::Announcer(QWidget* parent)
     hide();
 }
 
+Announcer* Announcer::of(const QWidget* widget)
+{
+    return widget->window()->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 // Sent from the notice, which never shows: Orca drops an event that comes within a tenth of a
 // second of another of its kind, unless it comes from a notification.

@@ -11,5 +11,8 @@ class Announcer : public QWidget {
 public:
     explicit Announcer(QWidget* parent);
 
+    // The notice of the widget's window, if it has one.
+    static Announcer* of(const QWidget* widget);
+
     void announce(const QString& text);
 };

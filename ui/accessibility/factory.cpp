@@ -5,7 +5,9 @@
 #include "controls/outline.h"
 
 #include <QAccessibleActionInterface>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QTimer>
 
 namespace {
@@ -45,8 +47,38 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
+// The application's windows, and after them the open menu. Qt 6.4 and 6.8 leave popups out of the
+// application's children, so a screen reader that asks where the focused menu sits finds it
+// nowhere: Orca 43 takes it for a dead object and says nothing.
+class ApplicationAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override
+    {
+        return QAccessibleApplication::childCount() + (popup() ? 1 : 0);
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        QWidget* shown = popup();
+        if (shown && index == QAccessibleApplication::childCount())
+            return QAccessible::queryAccessibleInterface(shown);
+        return QAccessibleApplication::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        QWidget* shown = popup();
+        if (shown && child && child->object() == shown)
+            return QAccessibleApplication::childCount();
+        return QAccessibleApplication::indexOfChild(child);
+    }
+
+private:
+    static QWidget* popup() { return QApplication::activePopupWidget(); }
+};
+
 QAccessibleInterface* create(const QString& class_name, QObject* object)
 {
+    if (object && object == qApp)
+        return new ApplicationAccessible;
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* widget = static_cast<QWidget*>(object);

@@ -1,11 +1,14 @@
 #include "accessibility/subject_list.h"
 
+#include "accessibility/announcer.h"
 #include "controls/outline.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QTimer>
 
 #include <utility>
 #include <vector>
@@ -17,16 +20,33 @@ QAccessibleInterface* accessible_of(Outline* outline)
     return QAccessible::queryAccessibleInterface(outline);
 }
 
+// Qt 6.4 and 6.8 pass no change of the expanded state on to AT-SPI, so a screen reader would
+// hear nothing of the highlighted group opening or closing: the window's notice says it.
+void say_expansion(Outline& outline, bool open)
+{
+    if (Announcer* announcer = Announcer::of(&outline))
+        announcer->announce(open ? QStringLiteral("expandido") : QStringLiteral("recolhido"));
+}
+
 // One subject's row. Its index is persistent, so a new set of lines makes it invalid.
 class SubjectRow : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     SubjectRow(Outline* outline, const QModelIndex& index)
         : outline_(outline)
         , index_(index)
+        , told_open_(isOpen())
     {
     }
 
     int node() const { return Outline::nodeOf(index_); }
+    bool isOpen() const { return isValid() && outline_->isOpen(node()); }
+
+    // The group's state as screen readers last learnt it; true when that has changed since.
+    bool changedSinceTold()
+    {
+        const bool open = isOpen();
+        return open != std::exchange(told_open_, open);
+    }
 
     bool isValid() const override { return outline_ && index_.isValid(); }
     QObject* object() const override { return nullptr; }
@@ -78,10 +98,13 @@ public:
         const QRect list(outline_->mapToGlobal(QPoint(0, 0)), outline_->size());
         st.invisible = !list.intersects(rect());
         st.selected = isSelected();
-        st.focused = outline_->currentIndex() == index_;
+        // Only while the list has the keyboard: not while the arrows have it or a menu holds it.
+        st.focused = outline_->currentIndex() == index_ && outline_->hasFocus()
+            && !QApplication::activePopupWidget();
         st.selectable = st.focusable = (index_.flags() & Qt::ItemIsSelectable) != 0;
-        st.expandable = outline_->model()->hasChildren(index_);
-        st.expanded = outline_->isExpanded(index_);
+        // Qt's tree keeps leaves expanded after expandAll(); only a group opens.
+        st.expandable = outline_->lines().nodes()[node()].has_children();
+        st.expanded = isOpen();
         return st;
     }
 
@@ -108,6 +131,7 @@ public:
 private:
     QPointer<Outline> outline_;
     QPersistentModelIndex index_;
+    bool told_open_;
 };
 
 // The list: the rows it shows, top down, as its children and as the rows of a one-column table.
@@ -144,6 +168,25 @@ public:
         for (QAccessible::Id id : known) {
             if (id && QAccessible::accessibleInterface(id))
                 QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    // Only rows already made can have been met, so only they tell of a group opening or closing.
+    void tellExpansion()
+    {
+        // By index: a screen reader's calls during an event may make rows and grow the list.
+        for (std::size_t node = 0; node < rows_.size(); ++node) {
+            const QAccessible::Id id = rows_[node];
+            auto* made
+                = static_cast<SubjectRow*>(id ? QAccessible::accessibleInterface(id) : nullptr);
+            if (made && made->changedSinceTold()) {
+                QAccessible::State changed;
+                changed.expanded = true;
+                QAccessibleStateChangeEvent event(made, changed);
+                QAccessible::updateAccessibility(&event);
+                if (made->state().focused)
+                    say_expansion(*outline(), made->isOpen());
+            }
         }
     }
 
@@ -240,11 +283,16 @@ private:
     mutable std::vector<QAccessible::Id> rows_; // by node, 0 where none was made
 };
 
+SubjectListAccessible* tree_of(Outline& outline)
+{
+    return dynamic_cast<SubjectListAccessible*>(accessible_of(&outline));
+}
+
 void send(Outline& outline, const QModelIndex& index, QAccessible::Event type)
 {
     if (!index.isValid())
         return;
-    auto* tree = dynamic_cast<SubjectListAccessible*>(accessible_of(&outline));
+    SubjectListAccessible* tree = tree_of(outline);
     if (!tree)
         return;
     if (SubjectRow* row = tree->row(Outline::nodeOf(index))) {
@@ -265,7 +313,7 @@ void forget_subject_rows(Outline& outline)
     // Rows are made only while accessibility is active, so there is nothing to forget otherwise.
     if (!QAccessible::isActive())
         return;
-    if (auto* tree = dynamic_cast<SubjectListAccessible*>(accessible_of(&outline)))
+    if (SubjectListAccessible* tree = tree_of(outline))
         tree->forgetRows();
 }
 
@@ -283,4 +331,24 @@ void notify_subject_focus(Outline& outline, const QModelIndex& current)
 {
     if (QAccessible::isActive() && outline.hasFocus())
         send(outline, current, QAccessible::Focus);
+}
+
+// Qt tells of the list itself taking the focus just after the focus-in event, or not at all when
+// a menu gives the focus back; the highlighted row follows from the event loop.
+void notify_subject_list_focused(Outline& outline)
+{
+    if (!QAccessible::isActive())
+        return;
+    QTimer::singleShot(0, &outline, [list = &outline] {
+        if (list->hasFocus())
+            send(*list, list->currentIndex(), QAccessible::Focus);
+    });
+}
+
+void notify_subject_expansion(Outline& outline)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (SubjectListAccessible* tree = tree_of(outline))
+        tree->tellExpansion();
 }

@@ -17,6 +17,10 @@ QAccessibleInterface* subject_list_accessible(Outline* outline);
 void notify_subject_selection(
     Outline& outline, const QItemSelection& selected, const QItemSelection& deselected);
 void notify_subject_focus(Outline& outline, const QModelIndex& current);
+// The list took the focus: the highlighted row is told as the focus, after the list.
+void notify_subject_list_focused(Outline& outline);
+// Groups opened or closed: each row a screen reader may have met tells its new state.
+void notify_subject_expansion(Outline& outline);
 
 // A new set of lines: the rows made for the old ones are deleted.
 void forget_subject_rows(Outline& outline);

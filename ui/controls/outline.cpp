@@ -338,6 +338,7 @@ template <typename Change> void Outline::changeExpansion(Change change)
 // A hidden highlight moves up to the nearest visible group above it.
 void Outline::settle()
 {
+    notify_subject_expansion(*this); // before the highlight leaves a group that closed
     int node = selectedItem();
     while (node >= 0 && rowOf(node) < 0)
         node = tree_.nodes()[node].parent;
@@ -430,6 +431,12 @@ void Outline::selectionChanged(const QItemSelection& selected, const QItemSelect
     notify_subject_selection(*this, selected, deselected);
 }
 
+void Outline::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    notify_subject_list_focused(*this);
+}
+
 // Only the left button picks; the right one is for the window's menu.
 void Outline::mousePressEvent(QMouseEvent* event)
 {
@@ -500,6 +507,11 @@ void Outline::mouseDoubleClickEvent(QMouseEvent* event)
 
 void Outline::keyPressEvent(QKeyEvent* event)
 {
+    // Qt's views copy the highlighted row's text; what the program copies is its parent's to say.
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
     const int node = selectedItem();
     const bool group = node >= 0 && tree_.nodes()[node].has_children();
     // Return and Space take a highlighted subject that is not the one picked, as a click on its

@@ -20,7 +20,8 @@ class SubjectModel;
 // It raises click when a row is clicked (on release), when the keyboard moves the highlight,
 // when Return or Space is pressed on a highlighted subject that is not the one picked, and when
 // opening or closing a group moves the highlighted row; never otherwise. Double-click and Enter
-// open or close a group; + and - open and close it, * opens it with all below.
+// open or close a group; + and - open and close it, * opens it with all below. The Copy keys
+// (Ctrl+C) go on to its parent: the list copies nothing itself.
 class Outline : public QTreeView, public vcl::FontHeight<Outline> {
     Q_OBJECT
     Q_PROPERTY(int itemHeight READ itemHeight WRITE setItemHeight)
@@ -86,6 +87,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(
         const QItemSelection& selected, const QItemSelection& deselected) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

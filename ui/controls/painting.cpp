@@ -27,11 +27,14 @@ void draw_bevel(QPainter& painter, QRect& rect, Bevel bevel, int width, const QP
 
 } // namespace vcl
 
+// Filled edges, not a stroke: a pen is centred on its line, so at a scale above 1 half of it
+// falls outside the rectangle, on pixels that a repaint of the rectangle alone leaves as they
+// are (in the subject list, on the row above the highlight).
 void draw_focus_mark(QPainter& painter, const QRect& rect, const QPalette& palette)
 {
-    painter.save();
-    painter.setPen(QPen(palette.color(QPalette::ButtonText), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
-    painter.restore();
+    const QColor ink = palette.color(QPalette::ButtonText);
+    painter.fillRect(rect.left(), rect.top(), rect.width(), 1, ink);
+    painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, ink);
+    painter.fillRect(rect.left(), rect.top(), 1, rect.height(), ink);
+    painter.fillRect(rect.right(), rect.top(), 1, rect.height(), ink);
 }

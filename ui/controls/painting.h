@@ -14,5 +14,5 @@ void draw_bevel(QPainter& painter, QRect& rect, Bevel bevel, int width, const QP
 } // namespace vcl
 
 // The keyboard focus mark: a thin frame in the scheme's text colour, which stands out from any
-// face of that scheme, unlike the style's faint tint.
+// face of that scheme, unlike the style's faint tint; it stays inside `rect` at any scale.
 void draw_focus_mark(QPainter& painter, const QRect& rect, const QPalette& palette);

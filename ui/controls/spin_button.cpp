@@ -3,6 +3,7 @@
 #include "controls/painting.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -38,15 +39,38 @@ protected:
             draw_focus_mark(painter, rect().adjusted(3, 3, -3, -3), palette());
     }
 
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressing_key_ = 0;
+        QAbstractButton::mousePressEvent(event);
+    }
+
     // The arrow keys belong to the whole control; Space presses this half as on any button.
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down
-            || event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
+            || event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+            event->ignore();
+            return;
+        }
+        const bool was_down = isDown();
+        QAbstractButton::keyPressEvent(event);
+        if (!was_down && isDown())
+            pressing_key_ = event->key();
+    }
+
+    // Qt's button stops its repeat on any key release it gets, even while the mouse holds it
+    // (Qt 6.4 and 6.8): only the release of the key that began the press goes to it.
+    void keyReleaseEvent(QKeyEvent* event) override
+    {
+        if (isDown() && event->key() != pressing_key_)
             event->ignore();
         else
-            QAbstractButton::keyPressEvent(event);
+            QAbstractButton::keyReleaseEvent(event);
     }
+
+private:
+    int pressing_key_ = 0; // the key that began the press, none for the mouse
 };
 
 } // namespace

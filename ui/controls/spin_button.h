@@ -6,10 +6,10 @@
 
 // Two stacked buttons, the upper raising upClick and the lower downClick, each a Qt button with
 // auto-repeat: a click when released over the half pressed, repeats while held on it (after
-// 400 ms, then every 100 ms). One focus stop for both: the focus sits on the half used last, so
-// screen readers hear that button; the Up and Down keys (and Left and Right, as the glyphs
-// point) act as the two halves and move the focus with them. A press lost to a menu or a modal
-// window ends without a click.
+// 400 ms, then every 100 ms), whatever keys are typed meanwhile. One focus stop for both: the focus
+// sits on the half used last, so screen readers hear that button; the Up and Down keys (and Left
+// and Right, as the glyphs point) act as the two halves and move the focus with them. A press lost
+// to a menu or a modal window ends without a click.
 class SpinButton : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPixmap upGlyph READ upGlyph WRITE setUpGlyph)

@@ -1,6 +1,8 @@
 #include "windows/form_principal.h"
 
 #include "accessibility/announcer.h"
+#include "accessibility/menu_opening.h"
+#include "accessibility/unheard_selection.h"
 #include "controls/note.h"
 #include "platform/dialog_frame.h"
 #include "ui_form_principal.h"
@@ -8,6 +10,7 @@
 #include "windows/caixa_sobre.h"
 #include "windows/popup_menu.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTimer>
@@ -27,6 +30,7 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
     ui->Outline1->setLines(cartivo::SubjectTree());
     ui->Outline1->setFocus();
     attach_popup_menu(this, ui->PopupMenu1, { ui->Memo1 });
+    tell_menu_opening(ui->PopupMenu1);
 
     using T = TFormPrincipal;
     connect_handler(ui->Outline1, &Outline::click, this, &T::Outline1Click);
@@ -122,7 +126,7 @@ void TFormPrincipal::PanelCopiaMouseUp()
 
 void TFormPrincipal::PanelCopiaClick()
 {
-    ui->Memo1->selectAll();
+    select_all_unheard(*ui->Memo1);
     ui->Memo1->copyToClipboard();
     if (!ui->Memo1->text().isEmpty())
         copy_note().showAbove(ui->PanelCopia, "Mensagem copiada");
@@ -177,6 +181,16 @@ void TFormPrincipal::Comprimir1Click()
 void TFormPrincipal::Copiar1Click()
 {
     PanelCopiaClick();
+}
+
+// A Copy key that no control took and the shortcut did not match (sent to the window while
+// another is the active one, or Ctrl+Insert) copies the message too.
+void TFormPrincipal::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy))
+        guarded([this] { Copiar1Click(); });
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void TFormPrincipal::Minimizar1Click()

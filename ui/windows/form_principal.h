@@ -60,6 +60,9 @@ public slots:
     void Conteudo1Click();
     void SobreoCartivo1Click();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void show_text(const std::string& windows_1252);
     void restore_menu_button();

@@ -1,7 +1,8 @@
 ; Cartivo's installer for Windows: installs for the user alone, in the user's programs folder, with
 ; a Start-menu entry and an uninstaller in Windows' list of apps, all kept under the user's own
 ; registry, so that no administrator is asked for. Made by tools/windows/build.sh:
-;   makensis -DVERSION=1.0 -DFILES=FOLDER -DICON=cartivo.ico -DOUTFILE=Cartivo-1.0-setup.exe cartivo.nsi
+;   makensis -DVERSION=1.0 -DFILES=FOLDER -DICON=cartivo.ico -DOUTFILE=Cartivo-1.0-setup.exe \
+;       cartivo.nsi
 ; where FOLDER holds the files the zip holds.
 ; A 64-bit installer for a 64-bit program; Wine without its 32-bit half runs it too.
 Target amd64-unicode

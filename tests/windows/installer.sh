@@ -49,11 +49,13 @@ for file in Cartivo.exe Desinstalar.exe Qt6Core.dll platforms/qwindows.dll \
 done
 [ -f "$entry" ] || fail "no Start-menu entry Cartivo"
 [ "$(value DisplayName)" = Cartivo ] || fail "no entry Cartivo in the list of apps"
-[ "$(value UninstallString)" = '"C:\users\'"$(id -un)"'\AppData\Local\Programs\Cartivo\Desinstalar.exe"' ] ||
+where='C:\users\'"$(id -un)"'\AppData\Local\Programs\Cartivo'
+[ "$(value UninstallString)" = "\"$where\\Desinstalar.exe\"" ] ||
     fail "the list of apps does not name the uninstaller: $(value UninstallString)"
-[ "$(value DisplayIcon)" = 'C:\users\'"$(id -un)"'\AppData\Local\Programs\Cartivo\Cartivo.exe,0' ] ||
+[ "$(value DisplayIcon)" = "$where\\Cartivo.exe,0" ] ||
     fail "the list of apps does not take the program's icon: $(value DisplayIcon)"
-echo "installer: installed in the user's programs folder, with its Start-menu entry and its entry in the list of apps"
+echo "installer: installed in the user's programs folder, with its Start-menu entry and its" \
+    "entry in the list of apps"
 # Installed again, it replaces what was there.
 touch "$folder/left-over.dll"
 wine "$setup" /S || fail "the installer exited with $? when run again"

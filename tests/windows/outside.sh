@@ -66,7 +66,8 @@ centred() { # WINDOW
         END { print w, h }')"
     # In half pixels, from the centre of the screen to that of the client area.
     local across=$((2 * x + w - sw)) down=$((2 * y + h - sh))
-    centring="client area $w x $h at $x,$y on a $sw x $sh screen, its centre $across/2 across and $down/2 down from the screen's, title bar $top"
+    centring="client area $w x $h at $x,$y on a $sw x $sh screen, its centre $across/2 across"
+    centring+=" and $down/2 down from the screen's, title bar $top"
     [ "${across#-}" -le 2 ] && [ "$down" -gt 0 ] && [ "$down" -le $((2 * top)) ]
 }
 
@@ -88,7 +89,8 @@ read -r _ _ width height <<<"$(geometry "$window")"
 [ "$width x $height" = "586 x 309" ] || fail "the window is $width x $height, not 586 x 309"
 until_true 10 centred "$window" || fail "the window is not centred: $centring"
 echo "outside: $centring"
-icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u | paste -sd ' ')
+icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | sort -u |
+    paste -sd ' ')
 for size in 16 32; do
     [[ "$icons" == *"Icon ($size x $size)"* ]] || fail "no $size-pixel icon for the window: $icons"
 done
@@ -110,7 +112,8 @@ click 352 214
 copy_shows 502
 click 352 181
 copy_shows 501
-echo "outside: a click on Ano Novo, the arrows and Copiar put messages 501, 502 and 501 on the clipboard"
+echo "outside: a click on Ano Novo, the arrows and Copiar put messages 501, 502 and 501 on the" \
+    "clipboard"
 
 xdotool key F1
 until_true 30 visible 'Ajuda' || fail "F1 opened no help window"

@@ -34,9 +34,10 @@ cmake -S . -B build-windows/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TES
 cmake --build build-windows/host --target catalogue_compiler --parallel "$jobs"
 
 step "Cartivo for Windows"
+host_compiler=build-windows/host/tools/catalogue_compiler/catalogue_compiler
 cmake -S . -B build-windows/cross -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DCARTIVO_WERROR="$werror" \
-    -DCARTIVO_HOST_CATALOGUE_COMPILER="$PWD/build-windows/host/tools/catalogue_compiler/catalogue_compiler" \
+    -DCARTIVO_HOST_CATALOGUE_COMPILER="$PWD/$host_compiler" \
     >/dev/null
 cmake --build build-windows/cross --parallel "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/cross/CMakeCache.txt)
@@ -85,7 +86,8 @@ rm -f "$zip"
 
 step "The installer"
 setup=Cartivo-$version-setup.exe
-makensis -V2 -DVERSION="$version" -DFILES="$PWD/$files" -DICON="$PWD/build-windows/cross/packaging/cartivo.ico" \
+makensis -V2 -DVERSION="$version" -DFILES="$PWD/$files" \
+    -DICON="$PWD/build-windows/cross/packaging/cartivo.ico" \
     -DOUTFILE="$PWD/$setup" packaging/windows/cartivo.nsi
 ls -l "$zip" "$setup"
 

@@ -13,11 +13,14 @@
 #   ./build.sh soak [COUNT]
 #                      install what is missing, build, then run the soak on new seeds: COUNT
 #                      random gestures (100000 if not given) and COUNT / 20 with failing loads
+#   ./build.sh windows install what is missing, build Qt for Windows once into a cache, cross-build
+#                      Cartivo, run its tests under Wine, make the zip and the installer here and
+#                      try both under Wine (tools/windows/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 usage() {
-    echo "usage: $0 run | test [system|trixie|unstable] | package | soak [COUNT]" >&2
+    echo "usage: $0 run | test [system|trixie|unstable] | package | soak [COUNT] | windows" >&2
     exit 2
 }
 mode=${1:-}
@@ -35,6 +38,7 @@ soak)
     count=${2:-100000}
     [[ "$count" =~ ^[1-9][0-9]*$ ]] || usage
     ;;
+windows) exec tools/windows/build.sh ;;
 *) usage ;;
 esac
 

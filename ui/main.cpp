@@ -1,19 +1,26 @@
-#include "platform/clipboard_keeper.h"
 #include "platform/qt_messages.h"
 #include "windows/application.h"
 #include "windows/startup.h"
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include "platform/clipboard_keeper.h"
+#endif
 
 int main(int argc, char** argv)
 {
     install_qt_message_handler();
     Application application(argc, argv);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     watch_clipboard();
+#endif
     int status = 0;
     {
         Startup startup;
         status = application.exec();
     } // the windows go here, before the clipboard is kept
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     if (status == 0)
         keep_clipboard_until_taken();
+#endif // Windows keeps the copy itself: Qt hands it over (OleFlushClipboard) as it ends
     return status;
 }

@@ -32,6 +32,15 @@ class TestAnsi : public QObject {
     Q_OBJECT
 
 private slots:
+    // Qt for Windows without ICU, as built here, has no codec of that name to compare with; the
+    // table is the same on every system.
+    void init()
+    {
+        const QByteArray test = QTest::currentTestFunction();
+        if (test.startsWith("every") && !QStringDecoder("windows-1252").isValid())
+            QSKIP("this Qt has no windows-1252 codec (built without ICU)");
+    }
+
     void everyByteDecodesAsTheCodec()
     {
         for (int byte = 0; byte < 256; ++byte) {

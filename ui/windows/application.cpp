@@ -8,6 +8,10 @@
 
 #include <exception>
 
+#ifdef Q_OS_WIN
+#include "platform/windows_fonts.h"
+#endif
+
 Q_LOGGING_CATEGORY(cartivo_log, "cartivo")
 
 namespace {
@@ -38,6 +42,9 @@ Application::Application(int& argc, char** argv)
     else
         qCWarning(cartivo_log, "Cartivo: faltam os textos do Qt em português (qtbase_pt_BR)");
     install_accessible_factory();
+#ifdef Q_OS_WIN
+    substitute_windows_fonts();
+#endif
     installEventFilter(new LostPresses(this));
 }
 

@@ -5,7 +5,9 @@
 #include "accessibility/unheard_selection.h"
 #include "controls/note.h"
 #include "platform/dialog_frame.h"
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include "platform/window_manager.h"
+#endif
 #include "ui_form_principal.h"
 #include "windows/application.h"
 #include "windows/caixa_sobre.h"
@@ -56,8 +58,10 @@ TFormPrincipal::TFormPrincipal(cartivo::MessageBrowser::Loader loader)
             new QShortcut(keys, this), &QShortcut::activated, this, &T::Panel5MouseDown);
 
     keep_in_dialog_frame(this);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     keep_minimise_allowed(this); // for "Minimizar", though the frame shows no minimise button
     keep_keyboard_without_window_manager(this);
+#endif
     guarded([this] { FormCreate(); });
 }
 

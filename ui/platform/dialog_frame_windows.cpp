@@ -1,0 +1,62 @@
+#include "platform/dialog_frame.h"
+
+#include "platform/placement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScreen>
+#include <QWidget>
+
+// Windows: the system draws the frame and Qt knows its size as soon as the native window is
+// made, so each window is centred by its whole frame as it is shown. A window of a fixed size
+// gets a frame without sizing borders only with Qt's fixed-size hint. The title bar shows the
+// icon at 16 pixels and the task bar at 24 to 48: each is given as drawn at that size, rather
+// than the 32-pixel one scaled.
+
+namespace {
+
+void centre(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(centred_top_left(window->frameSize(), screen->availableGeometry()));
+}
+
+class DialogFrame : public QObject {
+public:
+    explicit DialogFrame(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            centre(window_);
+        return false;
+    }
+
+private:
+    QWidget* window_;
+};
+
+} // namespace
+
+void keep_in_dialog_frame(QWidget* window)
+{
+    window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    QIcon icon;
+    for (const char* size : { "_16", "_24", "", "_48", "@2x", "_128", "_256" })
+        icon.addFile(QStringLiteral(":/pictures/icon%1.png").arg(QLatin1String(size)));
+    window->setWindowIcon(icon);
+    new DialogFrame(window);
+    centre(window);
+}
+
+QPoint menu_point(QPoint at)
+{
+    return at;
+}

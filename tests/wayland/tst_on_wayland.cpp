@@ -144,9 +144,9 @@ class TestOnWayland : public QObject {
     // that it names every window made.
     std::unique_ptr<WestonStream> record;
 
-    // Each child window made from `since` on in the record, as "title -> its parent's title", in
-    // the order they were made. Objects are told apart by client and number, and a number made
-    // anew is a new object.
+    // Each child window made from `since` on in the record, as "title -> its parent's title",
+    // and "(minimised)" after it once minimised, in the order they were made. Objects are told
+    // apart by client and number, and a number made anew is a new object.
     static QStringList children_told(const QString& record, qsizetype since)
     {
         static const QRegularExpression request(
@@ -159,6 +159,7 @@ class TestOnWayland : public QObject {
             bool listed = false;
             QString title;
             int parent = -1;
+            bool minimised = false;
         };
         QList<Toplevel> toplevels;
         QHash<QString, int> current; // client and number to the object made last
@@ -180,12 +181,15 @@ class TestOnWayland : public QObject {
             } else if (m.captured(4) == "set_parent") {
                 if (const auto p = parent.match(m.captured(5)); p.hasMatch())
                     toplevels[self].parent = current.value(client + p.captured(1), -1);
+            } else if (m.captured(4) == "set_minimized") {
+                toplevels[self].minimised = true;
             }
         }
         QStringList children;
         for (const Toplevel& t : toplevels) {
             if (t.listed && t.parent >= 0)
-                children << t.title + " -> " + toplevels[t.parent].title;
+                children << t.title + " -> " + toplevels[t.parent].title
+                        + (t.minimised ? " (minimised)" : "");
         }
         return children;
     }
@@ -420,6 +424,48 @@ private slots:
         QVERIFY(clicked);
         QCOMPARE(after.titles(), (QStringList { "Conteúdo da Ajuda", "Cartivo" }));
         QCOMPARE(focus, dialog);
+    }
+
+    // Minimised from Qt's title bar (its minimise button makes this very call), the dialog
+    // comes back at once over the main window, as its child, still modal, with the keyboard:
+    // weston is told of a new dialog window after the minimise.
+    void minimisedDialogComesBack()
+    {
+        const qsizetype since = record->text().size();
+        Scene back;
+        bool on_screen = false;
+        bool modal = false;
+        bool keyboard = true;
+        const QStringList told { "Conteúdo da Ajuda -> Cartivo (minimised)",
+            "Conteúdo da Ajuda -> Cartivo" };
+        const QStringList stack { "Conteúdo da Ajuda", "Cartivo" };
+        ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+            QWindow* window = shown->windowHandle();
+            // On screen, as for a user's click: shown by weston, and given the keyboard.
+            on_screen = frames_presented(window) && (!on_x11_backend() || has_keyboard(window));
+            if (!on_screen)
+                return;
+            window->setWindowStates(Qt::WindowMinimized);
+            if (!QTest::qWaitFor(
+                    [&] { return children_told(record->text(), since) == told; }, 10000)
+                || !QTest::qWaitFor(
+                    [&] { return (back = weston_scene()).titles() == stack; }, 10000))
+                return;
+            modal = QApplication::activeModalWidget() == shown;
+            if (on_x11_backend())
+                keyboard = has_keyboard(window);
+            frames_presented(window);
+        });
+        component<QAction>(w->form, "Conteudo1")->trigger();
+        QVERIFY(driver.seen());
+        QVERIFY(on_screen);
+        QCOMPARE(children_told(record->text(), since), told);
+        QCOMPARE(back.titles(), stack);
+        QVERIFY(modal);
+        QVERIFY(keyboard);
+        // Its one modal loop ended with the dialog's closing.
+        QVERIFY(!w->dialog->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // Keys typed on the X server that weston's X11 backend reads reach the window as Wayland

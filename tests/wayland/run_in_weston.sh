@@ -30,8 +30,10 @@ headless | x11) ;;
     exit 2
     ;;
 esac
+# --debug: weston's debug protocol, through which the tests read weston's own record of the
+# requests it took and where it placed the windows (weston-debug proto, scene-graph).
 weston --backend="$backend-backend.so" --socket="$WAYLAND_DISPLAY" --idle-time=0 \
-    --width=1024 --height=768 >"$runtime/weston.log" 2>&1 &
+    --width=1024 --height=768 --debug >"$runtime/weston.log" 2>&1 &
 compositor=$!
 for _ in $(seq 200); do
     [ -S "$runtime/$WAYLAND_DISPLAY" ] && break

@@ -2,11 +2,16 @@
 
 #include <QAction>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <optional>
 
 // The native Wayland run, in a compositor of its own that run_in_weston.sh starts. Wayland lets
 // no client place its windows, so the checks are what a client may know: the size it gets, a
-// menu placed against its window, a dialog shown, and the clipboard as another client reads it.
+// menu placed against its window, a dialog shown, and the clipboard as another client reads it;
+// and, from weston's own debug streams, what weston took and did with the windows.
 class TestOnWayland : public QObject {
     Q_OBJECT
 
@@ -100,8 +105,190 @@ class TestOnWayland : public QObject {
         return true;
     }
 
+    // One of weston's debug streams (run_in_weston.sh starts weston with its debug protocol).
+    // Weston writes into the stream's file itself, as it goes: a file, so that weston never
+    // writes into a pipe whose reader has gone.
+    class WestonStream {
+    public:
+        explicit WestonStream(const QString& name)
+        {
+            process_.start("weston-debug", { "-o", dir_.filePath(name), name });
+            file_.setFileName(dir_.filePath(name));
+        }
+        ~WestonStream()
+        {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+        // Once weston writes: its record of the stream's own client comes first.
+        bool started()
+        {
+            return process_.waitForStarted(5000)
+                && QTest::qWaitFor([this] { return !text().isEmpty(); }, 10000);
+        }
+        QString text()
+        {
+            if (file_.isOpen() || file_.open(QIODevice::ReadOnly))
+                bytes_ += file_.readAll();
+            return QString::fromUtf8(bytes_);
+        }
+
+    private:
+        QTemporaryDir dir_;
+        QProcess process_;
+        QFile file_;
+        QByteArray bytes_;
+    };
+
+    // Weston's record of every request and event ("proto"), kept from the start of the run so
+    // that it names every window made.
+    std::unique_ptr<WestonStream> record;
+
+    // Each child window made from `since` on in the record, as "title -> its parent's title",
+    // and "(minimised)" after it once minimised, in the order they were made. Objects are told
+    // apart by client and number, and a number made anew is a new object.
+    static QStringList children_told(const QString& record, qsizetype since)
+    {
+        static const QRegularExpression request(
+            R"(client (\S+)(?: \(PID \d+\))? rq (\w+)[@#](\d+)\.(\w+)\((.*)\)$)",
+            QRegularExpression::MultilineOption);
+        static const QRegularExpression made(R"(new id xdg_toplevel[@#](\d+))");
+        static const QRegularExpression parent(R"(^xdg_toplevel[@#](\d+)$)");
+        static const QRegularExpression title(R"re(^"(.*)"$)re");
+        struct Toplevel {
+            bool listed = false;
+            QString title;
+            int parent = -1;
+            bool minimised = false;
+        };
+        QList<Toplevel> toplevels;
+        QHash<QString, int> current; // client and number to the object made last
+        for (auto it = request.globalMatch(record); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QString client = m.captured(1) + ' ';
+            if (const auto n = made.match(m.captured(5)); n.hasMatch()) {
+                current[client + n.captured(1)] = int(toplevels.size());
+                toplevels.append(Toplevel {});
+                toplevels.last().listed = m.capturedStart() >= since;
+            }
+            if (m.captured(2) != "xdg_toplevel")
+                continue;
+            const int self = current.value(client + m.captured(3), -1);
+            if (self < 0)
+                continue;
+            if (m.captured(4) == "set_title") {
+                toplevels[self].title = title.match(m.captured(5)).captured(1);
+            } else if (m.captured(4) == "set_parent") {
+                if (const auto p = parent.match(m.captured(5)); p.hasMatch())
+                    toplevels[self].parent = current.value(client + p.captured(1), -1);
+            } else if (m.captured(4) == "set_minimized") {
+                toplevels[self].minimised = true;
+            }
+        }
+        QStringList children;
+        for (const Toplevel& t : toplevels) {
+            if (t.listed && t.parent >= 0)
+                children << t.title + " -> " + toplevels[t.parent].title
+                        + (t.minimised ? " (minimised)" : "");
+        }
+        return children;
+    }
+
+    // What weston's "scene-graph" stream shows: our top-level windows as weston stacks them,
+    // topmost first, each with the rectangle weston put it at (Qt's title bar included), and
+    // the pointer's image, which holds the pointer's hot spot.
+    struct Placed {
+        QString title;
+        QRect rect;
+    };
+    struct Scene {
+        QList<Placed> windows;
+        QRect pointer;
+        QStringList titles() const
+        {
+            QStringList t;
+            for (const Placed& p : windows)
+                t << p.title;
+            return t;
+        }
+        QRect rect(const QString& title) const
+        {
+            for (const Placed& p : windows) {
+                if (p.title == title)
+                    return p.rect;
+            }
+            return {};
+        }
+    };
+    static Scene weston_scene()
+    {
+        QByteArray dump;
+        if (!run("weston-debug", { "scene-graph" }, &dump))
+            return {};
+        static const QRegularExpression view(
+            R"(\(role ([^,]+), PID (\d+), (?:surface ID \d+, )?'?(?:top-level window '(.*)' of )?)");
+        static const QRegularExpression position(
+            R"(position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\))");
+        Scene scene;
+        enum { Other, Window, Pointer } next = Other;
+        for (const QString& line : QString::fromUtf8(dump).split('\n')) {
+            if (const auto v = view.match(line); v.hasMatch()) {
+                next = Other;
+                if (v.captured(1) == "wl_pointer-cursor") {
+                    next = Pointer;
+                } else if (v.captured(1) == "xdg_toplevel" && v.hasCaptured(3)
+                    && v.captured(2).toLongLong() == QCoreApplication::applicationPid()) {
+                    next = Window;
+                    scene.windows.append({ v.captured(3), {} });
+                }
+            } else if (const auto p = position.match(line); p.hasMatch() && next != Other) {
+                const int x = p.captured(1).toInt(), y = p.captured(2).toInt();
+                const QRect rect(x, y, p.captured(3).toInt() - x, p.captured(4).toInt() - y);
+                (next == Window ? scene.windows.last().rect : scene.pointer) = rect;
+                next = Other;
+            }
+        }
+        return scene;
+    }
+
+    // A point of the main window's own area (well inside Qt's title bar and edges) that the
+    // dialog does not cover, below weston's panel.
+    static std::optional<QPoint> clear_of(QRect window, QRect dialog)
+    {
+        const QRect area = window.adjusted(20, 60, -20, -20);
+        for (const QPoint p :
+            { area.bottomLeft(), area.bottomRight(), area.topLeft(), area.topRight(),
+                QPoint(area.center().x(), area.bottom()), QPoint(area.left(), area.center().y()),
+                QPoint(area.right(), area.center().y()) }) {
+            if (!dialog.contains(p) && p.y() > 40
+                && QGuiApplication::primaryScreen()->geometry().contains(p))
+                return p;
+        }
+        return {};
+    }
+
+    // Weston's X11 backend moves its pointer by the X pointer's steps from where the X pointer
+    // last was, and drops a step that would leave the screen, so a step taken before weston
+    // knew where the X pointer was can leave the two apart; at the screen's corner they meet.
+    static bool point_at(QPoint at)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return run("xdotool", { "mousemove", "0", "0" })
+                    && run("xdotool",
+                        { "mousemove", QString::number(at.x()), QString::number(at.y()) })
+                    && weston_scene().pointer.contains(at);
+            },
+            30000);
+    }
+
 private slots:
-    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("wayland")); }
+    void initTestCase()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QString("wayland"));
+        record = std::make_unique<WestonStream>("proto");
+        QVERIFY(record->started());
+    }
     void init()
     {
         w = std::make_unique<Windows>();
@@ -161,6 +348,124 @@ private slots:
         QVERIFY(exposed);
         QCOMPARE(title, QString("Conteúdo da Ajuda"));
         QCOMPARE(size, QSize(415, 237));
+    }
+
+    // The dialog is the main window's: Qt gives its window the main window's as transient
+    // parent, and weston is told it as the dialog's parent each time the dialog shows.
+    void dialogIsTheMainWindowsChild_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("showings");
+        QTest::newRow("help") << "Conteudo1"
+                              << "Conteúdo da Ajuda" << 1;
+        QTest::newRow("about") << "SobreoCartivo1"
+                               << "Sobre o Cartivo" << 1;
+        QTest::newRow("help again") << "Conteudo1"
+                                    << "Conteúdo da Ajuda" << 2;
+    }
+    void dialogIsTheMainWindowsChild()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, title);
+        QFETCH(int, showings);
+        const qsizetype since = record->text().size();
+        QList<QWindow*> parents;
+        for (int showing = 0; showing < showings; ++showing) {
+            // Closed once on screen, as a user closes it.
+            ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+                parents << shown->windowHandle()->transientParent();
+                frames_presented(shown->windowHandle());
+            });
+            component<QAction>(w->form, qPrintable(command))->trigger();
+            QVERIFY(driver.seen());
+        }
+        QCOMPARE(parents, QList<QWindow*>(showings, w->form->windowHandle()));
+        QTRY_COMPARE(
+            children_told(record->text(), since), QStringList(showings, title + " -> Cartivo"));
+    }
+
+    // Weston keeps a child above its parent: a click on the main window raises the dialog and
+    // gives it the keyboard.
+    void clickOnTheMainWindowRaisesTheDialog()
+    {
+        if (!on_x11_backend())
+            QSKIP("no X server under the compositor to click on");
+        QVERIFY(compositor_has_seat());
+        QWindow* dialog = nullptr;
+        QWindow* focus = nullptr;
+        std::optional<QPoint> at;
+        bool clicked = false;
+        Scene after;
+        ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+            dialog = shown->windowHandle();
+            if (!has_keyboard(dialog))
+                return;
+            const Scene before = weston_scene();
+            at = clear_of(before.rect("Cartivo"), before.rect(shown->windowTitle()));
+            if (!at)
+                return;
+            // Weston raises the dialog and hands it the keyboard on the press, before it passes
+            // the release on; once a frame drawn after the release is in, so is the keyboard.
+            static const QRegularExpression released(
+                R"(ev wl_pointer[@#]\d+\.button\(\d+, \d+, 272, 0\))");
+            const qsizetype since = record->text().size();
+            clicked = point_at(*at) && run("xdotool", { "click", "1" })
+                && QTest::qWaitFor(
+                    [&] { return released.match(record->text(), since).hasMatch(); }, 10000)
+                && frames_presented(w->form->windowHandle());
+            after = weston_scene();
+            focus = QGuiApplication::focusWindow();
+            frames_presented(dialog);
+        });
+        component<QAction>(w->form, "Conteudo1")->trigger();
+        QVERIFY(driver.seen());
+        QVERIFY(at);
+        QVERIFY(clicked);
+        QCOMPARE(after.titles(), (QStringList { "Conteúdo da Ajuda", "Cartivo" }));
+        QCOMPARE(focus, dialog);
+    }
+
+    // Minimised from Qt's title bar (its minimise button makes this very call), the dialog
+    // comes back at once over the main window, as its child, still modal, with the keyboard:
+    // weston is told of a new dialog window after the minimise.
+    void minimisedDialogComesBack()
+    {
+        const qsizetype since = record->text().size();
+        Scene back;
+        bool on_screen = false;
+        bool modal = false;
+        bool keyboard = true;
+        const QStringList told { "Conteúdo da Ajuda -> Cartivo (minimised)",
+            "Conteúdo da Ajuda -> Cartivo" };
+        const QStringList stack { "Conteúdo da Ajuda", "Cartivo" };
+        ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+            QWindow* window = shown->windowHandle();
+            // On screen, as for a user's click: shown by weston, and given the keyboard.
+            on_screen = frames_presented(window) && (!on_x11_backend() || has_keyboard(window));
+            if (!on_screen)
+                return;
+            window->setWindowStates(Qt::WindowMinimized);
+            if (!QTest::qWaitFor(
+                    [&] { return children_told(record->text(), since) == told; }, 10000)
+                || !QTest::qWaitFor(
+                    [&] { return (back = weston_scene()).titles() == stack; }, 10000))
+                return;
+            modal = QApplication::activeModalWidget() == shown;
+            if (on_x11_backend())
+                keyboard = has_keyboard(window);
+            frames_presented(window);
+        });
+        component<QAction>(w->form, "Conteudo1")->trigger();
+        QVERIFY(driver.seen());
+        QVERIFY(on_screen);
+        QCOMPARE(children_told(record->text(), since), told);
+        QCOMPARE(back.titles(), stack);
+        QVERIFY(modal);
+        QVERIFY(keyboard);
+        // Its one modal loop ended with the dialog's closing.
+        QVERIFY(!w->dialog->isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // Keys typed on the X server that weston's X11 backend reads reach the window as Wayland

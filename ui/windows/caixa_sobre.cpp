@@ -1,6 +1,7 @@
 #include "windows/caixa_sobre.h"
 
 #include "platform/dialog_frame.h"
+#include "platform/wayland_dialog.h"
 #include "ui_caixa_sobre.h"
 #include "windows/application.h"
 
@@ -15,6 +16,7 @@ TCaixaSobre::TCaixaSobre(QWidget* parent)
     ui->OKButton->setDefault(true);
     connect_handler(ui->OKButton, &QPushButton::clicked, this, &TCaixaSobre::OKButtonClick);
     keep_in_dialog_frame(this);
+    keep_dialog_in_view(this);
 }
 
 TCaixaSobre::~TCaixaSobre() = default;

@@ -1,3 +1,4 @@
+#include "platform/x11.h"
 #include "x11/run_serving.h"
 
 #include <QClipboard>
@@ -32,26 +33,10 @@ class TestWindowManagers : public QObject {
         }
         ~Server() { xcb_disconnect(c_); }
 
-        xcb_atom_t atom(const char* name)
-        {
-            auto* reply = xcb_intern_atom_reply(
-                c_, xcb_intern_atom(c_, false, uint16_t(std::strlen(name)), name), nullptr);
-            const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-            std::free(reply);
-            return a;
-        }
+        xcb_atom_t atom(const char* name) { return x11_atom(c_, name); }
         std::vector<uint32_t> property(xcb_window_t window, const char* name)
         {
-            auto* reply = xcb_get_property_reply(c_,
-                xcb_get_property(c_, false, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
-                nullptr);
-            std::vector<uint32_t> values;
-            if (reply && reply->format == 32) {
-                const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-                values.assign(data, data + xcb_get_property_value_length(reply) / 4);
-            }
-            std::free(reply);
-            return values;
+            return x11_property(c_, window, atom(name), XCB_GET_PROPERTY_TYPE_ANY);
         }
         // A window manager's check window exists and names itself, as EWMH has it; one that has
         // gone may leave the root's property behind.

@@ -1,5 +1,5 @@
 # Cartivo.exe: a program with windows and no console, with its icon (the floppy at each size the
-# picture maker draws) and its version among its resources, where Explorer, the Start menu and
+# picture maker draws), its application manifest and its version among its resources, where Explorer, the Start menu and
 # the installer find them. The zip and the installer are made from it by tools/windows/build.sh.
 find_program(ICOTOOL icotool REQUIRED)
 set(pictures ${PROJECT_SOURCE_DIR}/resources/pictures)
@@ -12,9 +12,54 @@ add_custom_command(OUTPUT ${ico}
     DEPENDS ${icon_files} ${pictures}/icon_256.png
     VERBATIM)
 add_custom_target(cartivo_icon DEPENDS ${ico})
+set(manifest ${CMAKE_CURRENT_BINARY_DIR}/cartivo.manifest)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/cartivo.manifest.in ${manifest} @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/cartivo.rc.in cartivo.rc @ONLY)
 target_sources(cartivo PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/cartivo.rc)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/cartivo.rc TARGET_DIRECTORY cartivo
-    PROPERTIES OBJECT_DEPENDS ${ico})
+    PROPERTIES OBJECT_DEPENDS "${ico};${manifest}")
 add_dependencies(cartivo cartivo_icon)
 set_target_properties(cartivo PROPERTIES WIN32_EXECUTABLE TRUE OUTPUT_NAME Cartivo)
+
+# What the zip and the installer hold, in a folder Cartivo (tools/windows/build.sh installs it
+# with `cmake --install`, then zips it with CPack): the program, the DLLs it and Qt's platform
+# and style plugins load (Qt's and the compiler's runtime, found from their imports; the others
+# are Windows' own), Qt's texts in Portuguese, the notices and the licences.
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
+set(runtime_folders "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+foreach(dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+        OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(found ${found} DIRECTORY)
+    list(APPEND runtime_folders ${found})
+endforeach()
+set(files Cartivo)
+install(TARGETS cartivo RUNTIME DESTINATION ${files} RUNTIME_DEPENDENCY_SET cartivo_dlls)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin
+    RUNTIME_DEPENDENCY_SET cartivo_dlls LIBRARY DESTINATION ${files}/platforms)
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin
+    RUNTIME_DEPENDENCY_SET cartivo_dlls LIBRARY DESTINATION ${files}/styles)
+# Only Qt's and the compiler's DLLs come along; a name matching both lists is kept.
+install(RUNTIME_DEPENDENCY_SET cartivo_dlls DESTINATION ${files}
+    PRE_INCLUDE_REGEXES "^[Qq][Tt]6" "^lib(stdc\\+\\+|gcc_s|winpthread)"
+    PRE_EXCLUDE_REGEXES ".*"
+    DIRECTORIES ${runtime_folders})
+install(FILES "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_pt_BR.qm"
+    DESTINATION ${files}/translations)
+# The notices, from what each DLL installed was built from (tools/windows/notices.sh).
+install(CODE "execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/tools/windows/notices.sh
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${files}\" \"${QT6_INSTALL_PREFIX}\"
+    ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR}/LICENSE COMMAND_ERROR_IS_FATAL ANY)")
+
+# The zip of that folder, as installed (and signed): cpack -G ZIP.
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME Cartivo)
+set(CPACK_PACKAGE_FILE_NAME Cartivo-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_INSTALL_CMAKE_PROJECTS "")
+set(CARTIVO_RELEASE_FILES ${CMAKE_BINARY_DIR}/release-files CACHE PATH
+    "Where tools/windows/build.sh installs what the zip holds")
+set(CPACK_INSTALLED_DIRECTORIES "${CARTIVO_RELEASE_FILES};.")
+include(CPack)

@@ -2,9 +2,12 @@
 # Cartivo for Windows, made on this Debian machine (./build.sh windows): installs what it needs,
 # builds Qt for Windows once (tools/windows/qt.sh, which says where it keeps it), cross-builds
 # Cartivo with MinGW-w64 (the catalogue compiler built for this machine and run here), runs the
-# tests under Wine, makes Cartivo-VERSION-windows-x86_64.zip and Cartivo-VERSION-setup.exe here,
-# installs and uninstalls the installer under Wine and tries Cartivo.exe from outside. Each trial
-# runs even when one before it failed; one summary at the end.
+# tests under Wine, makes Cartivo-VERSION-windows-x86_64.zip, Cartivo-VERSION-setup.exe and the
+# source of the Qt they hold here (signed when CARTIVO_SIGN_PFX names a certificate,
+# tools/windows/sign.sh), tries the installer under Wine in each case where a user's files or
+# a running Cartivo are at stake, checks the release's manifest, notices and signatures, and
+# tries Cartivo.exe from outside. Each trial runs even when one before it failed; one summary at
+# the end.
 # Folders: build-windows/host (the catalogue compiler), build-windows/cross (the program, its
 # tests and the Wine prefix they run in), build-windows/files (what the zip and installer hold).
 set -euo pipefail
@@ -17,7 +20,7 @@ step() {
 
 step "Debian packages"
 packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev qt6-translations-l10n dpkg-dev xz-utils
-    g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils
+    g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils jq osslsigncode openssl
     xvfb xauth openbox xdotool xclip x11-utils fonts-liberation)
 tools/install_packages.sh "${packages[@]}"
 
@@ -38,58 +41,53 @@ host_compiler=build-windows/host/tools/catalogue_compiler/catalogue_compiler
 cmake -S . -B build-windows/cross -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DCARTIVO_WERROR="$werror" \
     -DCARTIVO_HOST_CATALOGUE_COMPILER="$PWD/$host_compiler" \
-    >/dev/null
+    -DCARTIVO_RELEASE_FILES="$PWD/build-windows/files" >/dev/null
 cmake --build build-windows/cross --parallel "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/cross/CMakeCache.txt)
 
-# What the zip and the installer hold: the program, the DLLs it loads (Qt's and the compiler's
-# runtime, found from the imports of each file; the others are Windows' own), the platform and
-# style plugins, Qt's texts in Portuguese, stripped, and the licences.
+# What the zip and the installer hold (packaging/windows/windows.cmake): the program, the DLLs
+# it loads, Qt's plugins and texts, the notices and licences, installed and stripped.
 step "The files shipped"
 files=build-windows/files/Cartivo
 rm -rf build-windows/files
-mkdir -p "$files/platforms" "$files/styles" "$files/translations" "$files/licenses"
-cp build-windows/cross/Cartivo.exe "$files/"
-cp "$qt/plugins/platforms/qwindows.dll" "$files/platforms/"
-cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$files/styles/"
-cp "$qt/translations/qtbase_pt_BR.qm" "$files/translations/"
-search=("$qt/bin")
-for dll in libstdc++-6.dll libwinpthread-1.dll; do
-    search+=("$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")")")
-done
-queue=("$files/Cartivo.exe" "$files"/platforms/*.dll "$files"/styles/*.dll)
-while [ ${#queue[@]} -gt 0 ]; do
-    file=${queue[0]}
-    queue=("${queue[@]:1}")
-    for dll in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
-        [ -e "$files/$dll" ] && continue
-        for folder in "${search[@]}"; do
-            if [ -e "$folder/$dll" ]; then
-                cp "$folder/$dll" "$files/"
-                queue+=("$files/$dll")
-                break
-            fi
-        done
-    done
-done
-x86_64-w64-mingw32-strip --strip-unneeded "$files"/*.exe "$files"/*.dll "$files"/*/*.dll
-sed 's/$/\r/' LICENSE >"$files/LICENSE.txt"
-cp -r "$qt/licenses" "$files/licenses/Qt"
-mkdir -p "$files/licenses/MinGW-w64" "$files/licenses/GCC"
-cp /usr/share/doc/mingw-w64-common/copyright "$files/licenses/MinGW-w64/copyright.txt"
-cp /usr/share/doc/gcc-mingw-w64-base/copyright "$files/licenses/GCC/copyright.txt"
+cmake --install build-windows/cross --prefix build-windows/files --strip >/dev/null
+if [ -n "${CARTIVO_SIGN_PFX:-}" ]; then
+    tools/windows/sign.sh "$files/Cartivo.exe"
+    sign=(-DSIGN="$PWD/tools/windows/sign.sh")
+    echo "Signed with $CARTIVO_SIGN_PFX: Cartivo.exe, the uninstaller and the installer"
+else
+    sign=()
+    echo "Unsigned release: CARTIVO_SIGN_PFX names no certificate (tools/windows/sign.sh)"
+fi
 
 step "The zip"
 zip=Cartivo-$version-windows-x86_64.zip
-rm -f "$zip"
-(cd build-windows/files && cmake -E tar cf "$OLDPWD/$zip" --format=zip Cartivo)
+rm -rf build-windows/package
+cpack --config build-windows/cross/CPackConfig.cmake -B build-windows/package >/dev/null
+cp "build-windows/package/$zip" .
+# The source of the Qt in the DLLs, which their licence has published beside them.
+qt_source=$(basename "$qt"/release/qt6-base-*-source.tar.xz)
+cp "$qt/release/$qt_source" .
 
+# The installer's list of what it installs: each file, then each folder deepest first.
 step "The installer"
 setup=Cartivo-$version-setup.exe
-makensis -V2 -DVERSION="$version" -DFILES="$PWD/$files" \
+list=build-windows/installer/Cartivo-arquivos.txt
+mkdir -p build-windows/installer
+(
+    cd "$files"
+    {
+        find . -type f | sed 's|^\./||' | sort
+        echo Desinstalar.exe
+        find . -mindepth 1 -type d | sed 's|^\./||; s|$|/|' | sort -r
+    } | sed 's|/|\\|g; s/$/\r/'
+) >"$list"
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DFILES="$PWD/$files" \
+    -DLIST="$(basename "$list")" -DLIST_FILE="$PWD/$list" \
+    -DSIZE_KB="$(du -sk "$files" | cut -f1)" \
     -DICON="$PWD/build-windows/cross/packaging/cartivo.ico" \
-    -DOUTFILE="$PWD/$setup" packaging/windows/cartivo.nsi
-ls -l "$zip" "$setup"
+    -DOUTFILE="$PWD/$setup" "${sign[@]}" packaging/windows/cartivo.nsi
+ls -l "$zip" "$setup" "$qt_source"
 
 # The trials: every one runs even when one before it failed; each adds a line to the summary.
 summary=()

@@ -28,7 +28,7 @@ set_target_properties(cartivo PROPERTIES WIN32_EXECUTABLE TRUE OUTPUT_NAME Carti
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
-set(runtime_folders "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}")
+set(runtime_folders)
 foreach(dll libstdc++-6.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
         OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -36,16 +36,27 @@ foreach(dll libstdc++-6.dll libwinpthread-1.dll)
     list(APPEND runtime_folders ${found})
 endforeach()
 set(files Cartivo)
-install(TARGETS cartivo RUNTIME DESTINATION ${files} RUNTIME_DEPENDENCY_SET cartivo_dlls)
+install(TARGETS cartivo RUNTIME_DEPENDENCY_SET cartivo_dlls RUNTIME DESTINATION ${files})
+install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets
+    RUNTIME_DEPENDENCY_SET cartivo_dlls RUNTIME DESTINATION ${files} LIBRARY DESTINATION ${files})
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin
     RUNTIME_DEPENDENCY_SET cartivo_dlls LIBRARY DESTINATION ${files}/platforms)
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin
     RUNTIME_DEPENDENCY_SET cartivo_dlls LIBRARY DESTINATION ${files}/styles)
-# Only Qt's and the compiler's DLLs come along; a name matching both lists is kept.
+# The compiler's runtime DLLs they import; the others are Windows' own, and Qt's are installed
+# above by name, as CMake 3.25 looks for a DLL by its name in lower case, which a case-sensitive
+# file system does not find ("qt6core.dll"). A name matching both lists is kept.
 install(RUNTIME_DEPENDENCY_SET cartivo_dlls DESTINATION ${files}
-    PRE_INCLUDE_REGEXES "^[Qq][Tt]6" "^lib(stdc\\+\\+|gcc_s|winpthread)"
+    PRE_INCLUDE_REGEXES "^lib(stdc\\+\\+|gcc_s|winpthread)"
     PRE_EXCLUDE_REGEXES ".*"
     DIRECTORIES ${runtime_folders})
+# `cmake --install --strip` strips the program; the DLLs are stripped here alike.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${files}/*.dll\")
+    foreach(dll \${dlls})
+        execute_process(COMMAND ${CMAKE_STRIP} --strip-unneeded \${dll} COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+endif()")
 install(FILES "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/qtbase_pt_BR.qm"
     DESTINATION ${files}/translations)
 # The notices, from what each DLL installed was built from (tools/windows/notices.sh).

@@ -225,14 +225,18 @@ Section "Uninstall"
     ; The entry in the list of apps goes once the files have gone.
     DeleteRegKey HKCU "${UNINSTALL_KEY}"
     RMDir "$INSTDIR"
-    ; This program itself, and its folder once empty, are removed by a hidden command that
-    ; waits (up to 30 s) for it to end: the install's folder, or the temporary copy's.
+    ; This program itself, and its folder once empty, are removed by a hidden command once it
+    ; has ended (tried after 2 s and again after 7 s): the install's folder, or the temporary
+    ; copy's. The tries are written out: Wine's cmd misreads a loop inside "cmd /c".
     ${un.GetParent} $EXEDIR $0
     ${un.GetFileName} $EXEDIR $1
     StrCpy $1 $1 4
     ${If} $R2 != ""
     ${OrIf} $0\$1 == "$TEMP\~nsu"
-        ExecShell "" "$SYSDIR\cmd.exe" '/s /c "(for /l %i in (1,1,30) do @if exist "$EXEPATH" \
-            (del "$EXEPATH" 2>nul & ping -n 2 127.0.0.1 >nul)) & rmdir "$EXEDIR" 2>nul"' SW_HIDE
+        StrCpy $0 'del "$EXEPATH" 2>nul & rmdir "$EXEDIR" 2>nul'
+        ; Its working folder, which a folder cannot be removed under.
+        SetOutPath "$TEMP"
+        ExecShell "" "$SYSDIR\cmd.exe" \
+            '/s /c "ping -n 3 127.0.0.1 >nul & $0 & ping -n 6 127.0.0.1 >nul & $0"' SW_HIDE
     ${EndIf}
 SectionEnd

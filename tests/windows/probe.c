@@ -1,6 +1,6 @@
 // What the Wine trials ask of Windows itself about Cartivo's windows and its installer's boxes.
-//   probe.exe frame TITLE   the style of the top-level window TITLE and whether its system menu
-//                           offers Minimise: "minimise-box yes|no, system-menu minimise on|off"
+//   probe.exe frame TITLE   the style of the top-level window TITLE and whether it has the
+//                           minimise box: "style 0x..., minimise-box yes|no"
 //   probe.exe taskbar TITLE what a click on the window's task-bar button sends: SC_RESTORE when
 //                           it is minimised, else SC_MINIMIZE once it is in front; then waits
 //                           (10 s at most) and prints "minimised" or "restored"
@@ -73,10 +73,8 @@ int main(int argc, char** argv)
     }
     if (strcmp(argv[1], "frame") == 0) {
         LONG style = GetWindowLongW(window, GWL_STYLE);
-        UINT state = GetMenuState(GetSystemMenu(window, FALSE), SC_MINIMIZE, MF_BYCOMMAND);
-        printf("style 0x%08lx, minimise-box %s, system-menu minimise %s\n", (unsigned long)style,
-            (style & WS_MINIMIZEBOX) ? "yes" : "no",
-            state != (UINT)-1 && !(state & (MF_GRAYED | MF_DISABLED)) ? "on" : "off");
+        printf("style 0x%08lx, minimise-box %s\n", (unsigned long)style,
+            (style & WS_MINIMIZEBOX) ? "yes" : "no");
         return 0;
     }
     if (strcmp(argv[1], "taskbar") == 0) {

@@ -9,7 +9,8 @@
 # tries Cartivo.exe from outside. Each trial runs even when one before it failed; one summary at
 # the end.
 # Folders: build-windows/host (the catalogue compiler), build-windows/cross (the program, its
-# tests and the Wine prefix they run in), build-windows/files (what the zip and installer hold).
+# tests and the Wine prefix they run in), build-windows/files (what the zip and installer hold),
+# build-windows/trials (the trials' Wine prefixes).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -93,7 +94,7 @@ ls -l "$zip" "$setup" "$qt_source"
 summary=()
 failed=0
 note() { # passed|FAILED TEXT
-    summary+=("$(printf '%-8s %s' "$1" "$2")")
+    summary+=("$(printf '%-8s %s' "$1" "${*:2}")")
     [ "$1" = FAILED ] && failed=1
     return 0
 }
@@ -114,15 +115,32 @@ else
     note passed "tests under Wine: ${counts#* } of ${counts#* } passed"
 fi
 
+trials=build-windows/trials
 step "The installer under Wine"
-if tests/x11/with_xvfb.sh tests/windows/installer.sh "$setup"; then
-    note passed "installer: installed silently, started, uninstalled, nothing left"
+if tests/x11/with_xvfb.sh tests/windows/installer.sh "$setup" "$trials/installer"; then
+    note passed "installer: a user's files kept in each case, a running Cartivo left alone," \
+        "the recorded folder reused, nothing left"
 else
     note FAILED "installer (above)"
 fi
 
+step "What the release holds"
+if tests/windows/release.sh "$zip" "$qt_source" "$trials/release"; then
+    note passed "release: manifest, notices of every DLL's libraries, Qt's source"
+else
+    note FAILED "release (above)"
+fi
+
+step "Signing"
+if tests/windows/signing.sh "$files" "$list" build-windows/cross/packaging/cartivo.ico \
+    "$version" "$trials/signing"; then
+    note passed "signing: program, installer and uninstaller signed with a trial certificate"
+else
+    note FAILED "signing (above)"
+fi
+
 step "Cartivo.exe from outside under Wine"
-if tests/x11/with_xvfb.sh tests/windows/outside.sh "$files"; then
+if tests/x11/with_xvfb.sh tests/windows/outside.sh "$files" "$trials/outside"; then
     note passed "Cartivo.exe under Wine with openbox: every check passed"
 else
     note FAILED "Cartivo.exe under Wine (above)"
@@ -131,5 +149,6 @@ fi
 step "Done"
 echo "Summary:"
 printf '  %s\n' "${summary[@]}"
-printf '  %-8s %s\n' made "$(du -h "$zip" | cut -f1) $zip, $(du -h "$setup" | cut -f1) $setup"
+printf '  %-8s %s\n' made "$(du -h "$zip" | cut -f1) $zip, $(du -h "$setup" | cut -f1) $setup," \
+    "$(du -h "$qt_source" | cut -f1) $qt_source"
 exit "$failed"

@@ -1,6 +1,6 @@
 # Cartivo.exe: a program with windows and no console, with its icon (the floppy at each size the
-# picture maker draws), its application manifest and its version among its resources, where Explorer, the Start menu and
-# the installer find them. The zip and the installer are made from it by tools/windows/build.sh.
+# picture maker draws), its application manifest and its version among its resources, where
+# Windows, Explorer, the Start menu and the installer find them.
 find_program(ICOTOOL icotool REQUIRED)
 set(pictures ${PROJECT_SOURCE_DIR}/resources/pictures)
 set(icon_files ${pictures}/icon_16.png ${pictures}/icon_24.png ${pictures}/icon.png
@@ -22,9 +22,9 @@ add_dependencies(cartivo cartivo_icon)
 set_target_properties(cartivo PROPERTIES WIN32_EXECUTABLE TRUE OUTPUT_NAME Cartivo)
 
 # What the zip and the installer hold, in a folder Cartivo (tools/windows/build.sh installs it
-# with `cmake --install`, then zips it with CPack): the program, the DLLs it and Qt's platform
-# and style plugins load (Qt's and the compiler's runtime, found from their imports; the others
-# are Windows' own), Qt's texts in Portuguese, the notices and the licences.
+# with `cmake --install`, then zips it with CPack): the program, Qt's DLLs and its platform and
+# style plugins, the compiler's runtime DLLs they load, Qt's texts in Portuguese, the notices
+# and the licences.
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})

@@ -120,8 +120,8 @@ run "$setup" /S /D=C:\\Dados
 installed "$dados/Cartivo" || fail "Cartivo is not in C:\\Dados\\Cartivo"
 [ "$(value InstallLocation)" = 'C:\Dados\Cartivo' ] ||
     fail "the recorded folder is $(value InstallLocation)"
-kept=$(cd "$dados" && find . -mindepth 1 -path ./Cartivo -prune -o -printf '%P %s %T@\n' | grep -v '^Cartivo ' |
-    sort)
+kept=$(cd "$dados" && find . -mindepth 1 -path ./Cartivo -prune -o -printf '%P %s %T@\n' |
+    grep -v '^Cartivo ' | sort)
 [ "$kept" = "$users_files" ] || fail "the user's files changed: $(diff <(echo "$users_files") \
     <(echo "$kept") | head -n 5)"
 say "/D=C:\\Dados with carta.txt and Fotos\\: Cartivo in C:\\Dados\\Cartivo, the user's files" \
@@ -136,7 +136,8 @@ run "$setup" /S /D=C:\\Outro
 [ "$status" -eq 0 ] || fail "installed again, status $status"
 [ ! -e "$drive/Outro" ] || fail "installed again with /D=C:\\Outro, it made C:\\Outro"
 installed "$dados/Cartivo" || fail "installed again, Cartivo's files are missing"
-[ ! -e "$dados/Cartivo/antigo.dll" ] || fail "installed again, a file the install before wrote stayed"
+[ ! -e "$dados/Cartivo/antigo.dll" ] ||
+    fail "installed again, a file the install before wrote stayed"
 [ -f "$dados/Cartivo/notas.txt" ] || fail "installed again, the user's notas.txt went"
 say "installed again with /D=C:\\Outro: in the recorded C:\\Dados\\Cartivo, the file of the" \
     "install before replaced, the user's notas.txt kept"

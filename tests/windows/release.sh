@@ -52,9 +52,10 @@ done
 grep -o 'licenses\\[^ ,)]*' "$work/notices" | sort -u | while read -r text; do
     [ -f "$files/${text//\\//}" ] || fail "NOTICES.txt points to $text, which is not there"
 done
-grep -q 'LGPL-3.0-only' "$work/notices" && grep -q '^Replacing Qt:' "$work/notices" &&
-    grep -qF "$(basename "$qt_source")" "$work/notices" ||
-    fail "NOTICES.txt does not say how Qt is replaced and where its source is"
+for part in 'LGPL-3.0-only' 'Replacing Qt:' "$(basename "$qt_source")"; do
+    grep -qF "$part" "$work/notices" ||
+        fail "NOTICES.txt does not say how Qt is replaced and where its source is: no $part"
+done
 echo "release: NOTICES.txt, in the zip, names the libraries of each of its" \
     "$(cd "$files" && find . -name '*.exe' -o -name '*.dll' | wc -l) programs and DLLs"
 

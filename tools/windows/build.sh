@@ -149,6 +149,7 @@ fi
 step "Done"
 echo "Summary:"
 printf '  %s\n' "${summary[@]}"
-printf '  %-8s %s\n' made "$(du -h "$zip" | cut -f1) $zip, $(du -h "$setup" | cut -f1) $setup," \
-    "$(du -h "$qt_source" | cut -f1) $qt_source"
+sizes="$(du -h "$zip" | cut -f1) $zip, $(du -h "$setup" | cut -f1) $setup,"
+sizes+=" $(du -h "$qt_source" | cut -f1) $qt_source"
+printf '  %-8s %s\n' made "$sizes"
 exit "$failed"

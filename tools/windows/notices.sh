@@ -37,7 +37,8 @@ done >"$work/attributions"
 # The files a Qt DLL was compiled from, less those of the Qt DLLs it links (their lists are in
 # its own), so that each library is named where it is.
 compiled() { # DLL (as in the folder)
-    local list=$release/compiled/bin_$(basename "$1").txt
+    local list
+    list=$release/compiled/bin_$(basename "$1").txt
     [[ "$1" == */* ]] && list=$release/compiled/plugins_${1//\//_}.txt
     [ -f "$list" ] || return 1
     cp "$list" "$work/own"
@@ -124,7 +125,7 @@ for binary in "${binaries[@]}"; do
         [ -n "$package" ] || { echo "notices: no Debian package holds $binary" >&2; exit 1; }
         mkdir -p "licenses/$package"
         sed 's/\r*$/\r/' "/usr/share/doc/$package/copyright" >"licenses/$package/copyright.txt"
-        echo "    $name: see licenses\\$package\\copyright.txt"
+        printf '    %s: see licenses\\%s\\copyright.txt\n' "$name" "$package"
         packages+=("$package")
         continue
     else
@@ -201,8 +202,9 @@ the Debian packages they come from. Their source is that of these Debian package
 archive:
 
 $(for package in "${packages[@]}"; do
-        echo "    $package: source package $(dpkg-query -W -f='${source:Package} ${source:Version}' \
-            "$package"), licenses\\$package\\copyright.txt"
+        source=$(dpkg-query -W -f='${source:Package} ${source:Version}' "$package")
+        printf '    %s: source package %s, licenses\\%s\\copyright.txt\n' "$package" "$source" \
+            "$package"
     done)
 TEXT
 } | sed 's/\r*$/\r/' >NOTICES.txt

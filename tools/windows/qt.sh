@@ -56,7 +56,7 @@ recipe=$(
         dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix
         printf '%s\n' "${options[@]}"
         cat "$toolchain"
-        echo "release files 2"
+        echo "release files 2" # what release/ holds: a change builds Qt again to keep it
     } | md5sum | cut -c1-32
 )
 

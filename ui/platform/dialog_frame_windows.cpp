@@ -14,7 +14,7 @@
 // icon at 16 pixels and the task bar at 24 to 48: each is given as drawn at that size, rather
 // than the 32-pixel one scaled. A window with a task-bar button has the minimise box
 // (WS_MINIMIZEBOX): without it Windows' task bar, Win+Down and the system menu do not minimise
-// it, and Windows then draws the maximise box too, greyed (docs/windows.md#the-frame).
+// it; with it Windows draws the maximise box too, greyed (docs/windows.md#the-frame).
 
 namespace {
 

@@ -3,8 +3,8 @@
 # manager (openbox), from the folder the zip holds: the window maps at 586 × 309, centred, with
 # the program's icon; a click on a subject and the arrows change the message; "Copiar" puts the
 # exact message, accents and all, on the clipboard as X11 clients read it; F1 opens the help;
-# the main window has Windows' minimise box and its system menu offers Minimise, so that the
-# task bar minimises and restores it (as Wine's task bar does it: the window goes and comes back
+# the main window has Windows' minimise box (and Wine gives its X frame the minimise function),
+# so that the task bar minimises and restores it (as Wine's task bar does it: the window goes and comes back
 # where it was); "Fechar" ends the program with status 0 and the copy is still there; Qt's own
 # texts in Portuguese were found. The Wine prefix is in WORK, with Wine's menu builder off.
 #   tests/x11/with_xvfb.sh tests/windows/outside.sh FOLDER WORK

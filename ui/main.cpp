@@ -5,10 +5,16 @@
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
 #include "platform/clipboard_keeper.h"
 #endif
+#ifdef Q_OS_WIN
+#include "platform/running_windows.h"
+#endif
 
 int main(int argc, char** argv)
 {
     install_qt_message_handler();
+#ifdef Q_OS_WIN
+    tell_installer_running();
+#endif
     Application application(argc, argv);
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     watch_clipboard();

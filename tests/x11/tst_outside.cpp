@@ -95,7 +95,13 @@ private slots:
             const qint64 before = resident_kib(cartivo.process.processId());
             const int answered = requester.flood(200, 1000, 50);
             const qint64 grown = resident_kib(cartivo.process.processId()) - before;
+            // AddressSanitizer keeps freed memory aside for a while, so there memory grows
+            // with every event, handled or not.
+#ifndef CARTIVO_SANITIZED
             QVERIFY2(grown < 4 * 1024, qPrintable(QString("grew by %1 KiB").arg(grown)));
+#else
+            Q_UNUSED(grown);
+#endif
             QCOMPARE(answered, 200 * 1000);
         }
         MultipleRequester slower;

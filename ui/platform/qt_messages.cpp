@@ -51,7 +51,12 @@ void note_platform_failure(const QString& message)
             add("(plataforma " + platform.toStdString() + ")");
         }
     } else if (message.startsWith(QLatin1String("Could not find the Qt platform plugin"))) {
-        add("(plataforma \"" + quoted(message).toStdString() + "\" desconhecida)");
+        // The program's own platforms are known; missing, they are missing from the installation.
+        const std::string platform = quoted(message).toStdString();
+        if (platform == "xcb" || platform.rfind("wayland", 0) == 0)
+            add("(o módulo \"" + platform + "\" do Qt não foi encontrado)");
+        else
+            add("(plataforma \"" + platform + "\" desconhecida)");
     }
 }
 

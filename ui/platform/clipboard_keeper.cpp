@@ -362,8 +362,8 @@ void serve_until_taken(xcb_connection_t* c)
     ClipboardLoss loss(c, loop);
     quit_on_end_signals(&loop); // the session is ending: nobody is left to paste
     qApp->installNativeEventFilter(&loss);
-    if (holds(c, "CLIPBOARD")
-        && !end_signal_received()) { // asked once the filter is in, so that no loss goes unseen
+    // Asked once the filter is in, so that no loss goes unseen.
+    if (holds(c, "CLIPBOARD") && !end_signal_received()) {
         // Idle threads of Qt's pool would wake up once more to end; they end now.
         QThreadPool::globalInstance()->waitForDone();
         loop.exec();

@@ -20,6 +20,9 @@ namespace {
 
 constexpr double smallest_scale = 0.1, largest_scale = 10;
 
+// Workaround(all, Qt 6.4–6.11): Qt takes any QT_SCALE_FACTOR — docs/qt-workarounds.md#start
+//
+// Zero, not a number or 1e9 give no window or one of 1 x 1 or 32767 x 32767 pixels.
 void check_scale_factor()
 {
     const QByteArray text = qgetenv("QT_SCALE_FACTOR");
@@ -36,6 +39,7 @@ void check_scale_factor()
 }
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// Workaround(Linux, Qt 6.4–6.11): Qt's bridge waits on a stuck bus — docs/qt-workarounds.md#start
 constexpr int bus_answer_ms = 3000;
 
 // The value of `key` in a D-Bus address's "unix:key=value,..." part, or nothing.

@@ -32,8 +32,8 @@ expect() {
     rm -f "$work/apt-get-ran"
     if [ "${3:-}" = terminal ]; then
         # script(1) gives the run a terminal of its own; its typescript goes nowhere.
-        env -i PATH="$bin" script -qec "$source_dir/tools/install_packages.sh first-pkg second-pkg" \
-            /dev/null >"$work/out" 2>&1 </dev/null
+        env -i PATH="$bin" script -qec \
+            "$source_dir/tools/install_packages.sh first-pkg second-pkg" /dev/null >"$work/out" 2>&1 </dev/null
     else
         env -i PATH="$bin" setsid "$source_dir/tools/install_packages.sh" first-pkg second-pkg \
             >"$work/out" 2>&1 </dev/null
@@ -42,7 +42,8 @@ expect() {
     tr -d '\r' <"$work/out" >"$work/said"
     if [ "$status" -ne 1 ] || [ "$(tail -n 1 "$work/said")" != "$wanted" ] ||
         grep -q Installing "$work/said" || [ -e "$work/apt-get-ran" ]; then
-        echo "FAIL $what: exit $status, apt-get $([ -e "$work/apt-get-ran" ] || echo "not ")run; said:"
+        echo "FAIL $what: exit $status, apt-get $([ -e "$work/apt-get-ran" ] || echo "not ")run;" \
+            "said:"
         cat "$work/said"
         echo "wanted: $wanted"
         failed=1
@@ -51,10 +52,12 @@ expect() {
     fi
 }
 packages="first-pkg second-pkg"
-expect "no sudo, no terminal" "Cartivo needs these Debian packages: $packages; install them as root: apt-get install --no-install-recommends $packages"
-expect "no sudo, a terminal" "Cartivo needs these Debian packages: $packages; install them as root: apt-get install --no-install-recommends $packages" terminal
+needs="Cartivo needs these Debian packages: $packages; install them"
+command="apt-get install --no-install-recommends $packages"
+expect "no sudo, no terminal" "$needs as root: $command"
+expect "no sudo, a terminal" "$needs as root: $command" terminal
 ln -s "$work/sudo" "$bin/sudo"
-wanted="Cartivo needs these Debian packages: $packages; install them with: sudo apt-get install --no-install-recommends $packages"
+wanted="$needs with: sudo $command"
 expect "sudo refuses, no terminal" "$wanted"
 expect "sudo refuses, a terminal" "$wanted" terminal
 

@@ -3,15 +3,17 @@
 #
 #   tests/orca/orca_scenario.sh CARTIVO CATALOGUE
 #
-# Everything runs privately: its own X server (tests/x11/with_xvfb.sh), its own D-Bus session
-# (with the AT-SPI bus that Orca starts), and an Orca that writes a debug file instead of talking
-# to a synthesiser. The keyboard alone opens "Natal", picks "Natal \ Geral", opens and closes the
+# Everything runs privately: its own PID namespace, home and X server (tests/x11/with_xvfb.sh) and
+# D-Bus session (with the AT-SPI bus that Orca starts), and an Orca that writes a debug file
+# instead of talking to a synthesiser. The keyboard alone opens "Natal", picks "Natal \ Geral",
+# opens and closes the
 # menu, steps twice with the arrows, copies, goes back to the list, closes "Natal" and opens and
 # closes the help. Orca must speak, key by key: the highlighted subject whenever the list takes the
 # focus (at start, back from the arrows, back from the help), the group's new state, the menu's
 # opening, messages 401, 402 and 403 of CATALOGUE, and the copy's confirmation once, without the
 # message again. Every spoken line is printed, so a failure shows what a listener heard.
-# Exit status: 0 passed, 1 failed, 77 could not run here (another Orca of this user is running).
+# Exit status: 0 passed, 1 failed, 77 could not run here (another Orca of this user is running
+# where no PID namespace can be had).
 set -uo pipefail
 
 if [ $# -ne 2 ]; then
@@ -28,20 +30,36 @@ for tool in orca Xvfb xdotool dbus-run-session; do
     fi
 done
 
-# Orca refuses to start beside another Orca of the same user; its D-Bus session must be ours.
+# Orca refuses to start while another process named orca of its user runs (it asks pgrep), and
+# would end that one if asked to replace it. In a PID namespace with its own /proc this test's
+# Orca sees no other, so it runs beside the user's own screen reader, which it never touches: that
+# one listens on its own display and buses. Where no namespace can be had, the test waits for
+# another Orca to end, or is skipped.
+if [ -z "${CARTIVO_ORCA_ALONE:-}" ]; then
+    alone=(unshare --pid --fork --kill-child --mount --mount-proc)
+    [ "$(id -u)" -eq 0 ] || alone+=(--map-current-user)
+    if "${alone[@]}" true 2>/dev/null; then
+        exec env CARTIVO_ORCA_ALONE=1 "${alone[@]}" "$0" "$@"
+    fi
+    export CARTIVO_ORCA_ALONE=0
+fi
 if [ -z "${CARTIVO_ORCA_WORK:-}" ]; then
-    for _ in $(seq 40); do
-        pgrep -u "$(id -u)" -x orca >/dev/null || break
-        sleep 0.5
-    done
-    if pgrep -u "$(id -u)" -x orca >/dev/null; then
-        echo "SKIP: another Orca of this user is running; this test needs to start its own"
-        exit 77
+    if [ "$CARTIVO_ORCA_ALONE" = 0 ]; then
+        for _ in $(seq 40); do
+            pgrep -u "$(id -u)" -x orca >/dev/null || break
+            sleep 0.5
+        done
+        if pgrep -u "$(id -u)" -x orca >/dev/null; then
+            echo "SKIP: another Orca of this user is running, and no PID namespace can be had here"
+            exit 77
+        fi
     fi
     work=$(mktemp -d)
     CARTIVO_ORCA_START=$(date +%s%N)
     export CARTIVO_ORCA_WORK=$work CARTIVO_ORCA_START
-    # The bus daemons write to the session's standard error; keep that in a log of its own.
+    # with_xvfb.sh gives a home of its own before anything starts: the bus, the settings service
+    # it starts (where Orca turns GTK's accessibility on), Orca's settings, the speech and a11y
+    # sockets. The bus daemons write to the session's standard error; keep that in a log of its own.
     exec "$(dirname "$0")/../x11/with_xvfb.sh" \
         sh -c 'exec dbus-run-session -- "$0" "$@" 2>"$CARTIVO_ORCA_WORK/dbus.log"' "$0" "$@"
 fi
@@ -62,11 +80,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A home of its own: Orca's settings, the speech and a11y sockets stay inside the work folder.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run LC_ALL=C.UTF-8
-export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8
 # Orca logs each utterance before it reaches the speech server; with none started it still logs.
 export SPEECHD_CMD=/bin/false
 unset SPEECHD_ADDRESS QT_QPA_PLATFORMTHEME QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON

@@ -149,12 +149,15 @@ m401=$(message 401) m402=$(message 402) m403=$(message 403)
 [ -n "$m401" ] && [ -n "$m402" ] && [ -n "$m403" ] || fail "messages 401 to 403 not in $catalogue"
 tab=$'\t'
 at_start="Amizade"
+# "Expandir" and "Comprimir" from the menu: the new state once, in the program's words, not
+# Orca's.
 keys=(Down Down Down Down Down Down Down Down Return Down Down shift+F10 Escape Tab Down Down
-    ctrl+c shift+Tab Up Up Return F1 Escape)
-heard=("" "" "" "" "" "" "" "Natal" "expandido|expanded" ""
+    ctrl+c shift+Tab Up Up Return F1 Tab Escape shift+F10 e shift+F10 m)
+heard=("" "" "" "" "" "" "" "Natal" "=expandido$tab!expanded" ""
     "Geral${tab}nível 2, em Natal$tab$m401" "menu" "" "Mensagem anterior"
     "Próxima mensagem$tab$m402" "$m403" "=Mensagem copiada$tab!$m403$tab!selected" "Geral" ""
-    "Natal" "recolhido|collapsed" "Conteúdo da Ajuda" "Natal")
+    "Natal" "=recolhido$tab!collapsed" "Conteúdo da Ajuda" "!layered pane$tab!painel sobreposto"
+    "Natal" "menu" "=expandido$tab!expanded" "menu" "=recolhido$tab!collapsed")
 
 # "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings,
 # which Orca 43 mostly writes right after the quote and Orca 48 after a space; an echoed key may
@@ -214,6 +217,24 @@ for i in "${!keys[@]}"; do
         check "$said" "$text" || failed=1
     done
 done
+
+# Orca turned on while the window is open, with the list's highlight on "Natal": it finds the
+# focus itself, and must hear that subject, not the list alone.
+kill -KILL "$orca_pid"
+wait "$orca_pid" 2>/dev/null
+debug=$work/orca-debug-late.txt
+orca -u "$prefs" --debug-file "$debug" >"$work/orca-late.log" 2>&1 &
+orca_pid=$!
+for _ in $(seq 200); do
+    grep -q -E "$started_line" "$debug" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q -E "$started_line" "$debug" 2>/dev/null || fail "Orca did not start again"
+settle 100
+said=$(spoken_lines 1 '$')
+echo "Orca turned on with the window open spoke:"
+sed 's/^/    /' <<<"$said"
+check "$said" "Natal" || failed=1
 
 echo "Orca scenario: set-up and keys took $(((driven - started) / 1000000)) ms"
 [ "$failed" = 0 ] || fail "Orca did not speak all of the scenario"

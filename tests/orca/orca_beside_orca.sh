@@ -9,7 +9,10 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # A PID namespace of its own, so that no Orca of another test run on this machine stands in.
 if [ -z "${CARTIVO_BESIDE:-}" ]; then
-    alone=(unshare --pid --fork --kill-child --mount --mount-proc)
+    # In a root made by tools/in_debian.sh "/" is no mount point, and its namespace is private.
+    propagation=private
+    mountpoint -q / || propagation=unchanged
+    alone=(unshare --pid --fork --kill-child --mount --mount-proc --propagation "$propagation")
     [ "$(id -u)" -eq 0 ] || alone+=(--map-current-user)
     if ! "${alone[@]}" true 2>/dev/null; then
         echo "SKIP: no PID namespace can be had here"

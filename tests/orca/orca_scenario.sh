@@ -36,7 +36,10 @@ done
 # one listens on its own display and buses. Where no namespace can be had, the test waits for
 # another Orca to end, or is skipped.
 if [ -z "${CARTIVO_ORCA_ALONE:-}" ]; then
-    alone=(unshare --pid --fork --kill-child --mount --mount-proc)
+    # In a root made by tools/in_debian.sh "/" is no mount point, and its namespace is private.
+    propagation=private
+    mountpoint -q / || propagation=unchanged
+    alone=(unshare --pid --fork --kill-child --mount --mount-proc --propagation "$propagation")
     [ "$(id -u)" -eq 0 ] || alone+=(--map-current-user)
     if "${alone[@]}" true 2>/dev/null; then
         exec env CARTIVO_ORCA_ALONE=1 "${alone[@]}" "$0" "$@"

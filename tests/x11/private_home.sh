@@ -24,12 +24,16 @@ if [ "${1:-}" != --inside ]; then
         build_tree=$(dirname "$build_tree")
     done
     [ "$build_tree" = / ] && build_tree=$(pwd -P)
+    # In a root made by tools/in_debian.sh "/" is no mount point whose propagation could change,
+    # and the namespace there is already private.
+    propagation=private
+    mountpoint -q / || propagation=unchanged
     namespace=()
     if [ -n "$real" ]; then
         if [ "$(id -u)" -eq 0 ]; then
-            namespace=(unshare --mount --propagation private)
-        elif unshare --map-current-user --mount true 2>/dev/null; then
-            namespace=(unshare --map-current-user --mount --propagation private)
+            namespace=(unshare --mount --propagation "$propagation")
+        elif unshare --map-current-user --mount --propagation "$propagation" true 2>/dev/null; then
+            namespace=(unshare --map-current-user --mount --propagation "$propagation")
         fi
     fi
     status=0

@@ -197,8 +197,8 @@ public:
                 QAccessible::updateAccessibility(&event);
                 if (made->state().focused) {
                     say_expansion(*outline(), made->isOpen());
-                    // The row that takes the focus back with it (from the menu, or by a double
-                    // click from the arrows) would have the state said again, in Orca's words.
+                    // The row that takes the focus back with it (from the menu) would have the
+                    // state said again, in Orca's words.
                     focus_owed_ = false;
                 }
             }

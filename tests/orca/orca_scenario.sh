@@ -139,12 +139,13 @@ settle 100
 # From the start the highlight is on "Amizade", the first of the subjects; "Natal" is the ninth.
 # Return opens it; its sub-subjects are "Agradecimentos" and "Geral", heard with their group.
 # Tab goes to the arrows, on the upper one; Down moves to the lower one and steps; Shift+Tab goes
-# back to the list. F1 opens the help and Escape closes it; the window takes the keyboard back
-# itself, as there is no window manager here to give it back.
+# back to the list. F1 opens the help, Tab goes into its text (no unnamed container heard),
+# Shift+Tab back to OK, and Escape closes it; the window takes the keyboard back itself, as there
+# is no window manager here to give it back.
 # Each step is a key and what Orca must speak in answer to it, before the next key: each text
 # heard, "a|b" either of two, "=text" exactly once, "!text" not at all. The program says a
-# group's new state itself ("expandido", "recolhido"), as Qt's bridge does not pass it on; Orca's
-# own words are taken too. Orca 48 speaks the menu's opening as Orca 43 does ("popup menu").
+# group's new state itself ("expandido", "recolhido"), as Qt's bridge does not pass it on, and
+# once: Orca must not say it again in its own words ("expanded"). Orca 48 speaks the menu's opening as Orca 43 does ("popup menu").
 message() {
     awk -F '\t' -v id="$1" '$1 == id { print $2 }' "$catalogue" | tr -s ' '
 }
@@ -155,11 +156,11 @@ at_start="Amizade"
 # "Expandir" and "Comprimir" from the menu: the new state once, in the program's words, not
 # Orca's.
 keys=(Down Down Down Down Down Down Down Down Return Down Down shift+F10 Escape Tab Down Down
-    ctrl+c shift+Tab Up Up Return F1 Tab Escape shift+F10 e shift+F10 m)
+    ctrl+c shift+Tab Up Up Return F1 Tab shift+Tab Escape shift+F10 e shift+F10 m)
 heard=("" "" "" "" "" "" "" "Natal" "=expandido$tab!expanded" ""
     "Geral${tab}nível 2, em Natal$tab$m401" "menu" "" "Mensagem anterior"
     "Próxima mensagem$tab$m402" "$m403" "=Mensagem copiada$tab!$m403$tab!selected" "Geral" ""
-    "Natal" "=recolhido$tab!collapsed" "Conteúdo da Ajuda" "!layered pane$tab!painel sobreposto"
+    "Natal" "=recolhido$tab!collapsed" "Conteúdo da Ajuda" "!layered pane$tab!painel sobreposto" "OK"
     "Natal" "menu" "=expandido$tab!expanded" "menu" "=recolhido$tab!collapsed")
 
 # "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings,

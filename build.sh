@@ -3,10 +3,11 @@
 #   ./build.sh run     install what the program needs, build the program alone, start it
 #   ./build.sh test    install what is missing (test tools too), build, run every test on this
 #                      system (ctest, valgrind, then again with the sanitizers), then the same in
-#                      a Debian 13 root (needs root); one summary at the end
+#                      a root of the other supported Debian (needs root): Debian 13 on Debian
+#                      12, Debian 12 on Debian 13; one summary at the end
 #   ./build.sh test system
 #                      only the stages on this system
-#   ./build.sh test trixie|unstable
+#   ./build.sh test bookworm|trixie|unstable
 #                      only the stages inside a Debian root of that release (tools/in_debian.sh)
 #   ./build.sh package install what is missing, build with Debian's hardening flags and make
 #                      the Debian package cartivo_VERSION_ARCH.deb here
@@ -18,9 +19,11 @@
 #                      try both under Wine (tools/windows/build.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
+. tools/utf8_locale.sh
 
 usage() {
-    echo "usage: $0 run | test [system|trixie|unstable] | package | soak [COUNT] | windows" >&2
+    echo "usage: $0 run | test [system|bookworm|trixie|unstable] | package | soak [COUNT] |" \
+        "windows" >&2
     exit 2
 }
 mode=${1:-}
@@ -30,7 +33,7 @@ run | package) ;;
 test)
     where=${2:-}
     case "$where" in
-    "" | system | trixie | unstable) ;;
+    "" | system | bookworm | trixie | unstable) ;;
     *) usage ;;
     esac
     ;;
@@ -43,7 +46,7 @@ windows) exec tools/windows/build.sh ;;
 esac
 
 # Another Debian release: the same stages inside its root, nothing on this system but the root.
-if [ "$mode" = test ] && { [ "$where" = trixie ] || [ "$where" = unstable ]; }; then
+if [ "$mode" = test ] && [ -n "$where" ] && [ "$where" != system ]; then
     exec tools/in_debian.sh "$where" ./build.sh test system
 fi
 
@@ -149,26 +152,34 @@ else
     note FAILED "sanitizers: the build failed"
 fi
 
-# Debian 13, Qt 6.8: the same stages in a root of its own; its summary becomes one line here.
+# The other supported Debian (Debian 13 and Qt 6.8 on Debian 12, Debian 12 and Qt 6.4 on 13): the
+# same stages in a root of its own; its summary becomes one line here.
 if [ -z "$where" ]; then
+    host=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+    other=trixie release="Debian 13"
+    [ "$host" = trixie ] && other=bookworm release="Debian 12"
     inner=$(mktemp /tmp/cartivo-summary.XXXXXX) # /tmp: the folder the root shares with this system
     status=0
-    CARTIVO_SUMMARY=$inner tools/in_debian.sh trixie ./build.sh test system 2>&1 |
-        tee "$log/trixie" || status=$?
+    CARTIVO_SUMMARY=$inner tools/in_debian.sh "$other" ./build.sh test system 2>&1 |
+        tee "$log/other" || status=$?
     lines=$(sed 's/^passed *//; s/  */ /g' "$inner" 2>/dev/null | paste -sd ';' | sed 's/;/; /g' ||
         true)
     rm -f "$inner"
     if [ "$status" -eq 77 ]; then
-        note skipped "Debian 13: $(sed -n 's/^skipped Debian trixie: //p' "$log/trixie")"
+        note skipped "$release: $(sed -n "s/^skipped Debian $other: //p" "$log/other")"
     elif [ "$status" -eq 0 ] && [ -n "$lines" ]; then
-        note passed "Debian 13: $lines"
+        note passed "$release: $lines"
     else
-        note FAILED "Debian 13: ${lines:-did not finish (exit $status, above)}"
+        note FAILED "$release: ${lines:-did not finish (exit $status, above)}"
     fi
 fi
 
-echo
-echo "Summary:"
-printf '  %s\n' "${summary[@]}"
-[ -n "${CARTIVO_SUMMARY:-}" ] && printf '%s\n' "${summary[@]}" >"$CARTIVO_SUMMARY"
+# A run inside a root hands its lines to the run outside, which prints the one summary.
+if [ -n "${CARTIVO_SUMMARY:-}" ]; then
+    printf '%s\n' "${summary[@]}" >"$CARTIVO_SUMMARY"
+else
+    echo
+    echo "Summary:"
+    printf '  %s\n' "${summary[@]}"
+fi
 exit "$failed"

@@ -53,21 +53,37 @@ else
     options=(--aptopt='Acquire::Check-Valid-Until "false"')
 fi
 
+# What apt, dpkg and mmdebstrap print goes to a log, shown only when a step fails; each step says
+# what it does in one line.
+log=$(mktemp)
+trap 'rm -f "$sources" "$log"' EXIT
+step() { # TEXT COMMAND...
+    echo "$1"
+    "${@:2}" >>"$log" 2>&1 && return 0
+    local status=$?
+    cat "$log" >&2
+    echo "Failed: $1 (exit $status)" >&2
+    exit "$status"
+}
+in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive "$@" </dev/null; }
+
 # One run at a time makes or refreshes the root; runs side by side share it afterwards.
 exec 9>"$root.lock"
 flock 9
 if ! [ -x "$root/usr/bin/apt-get" ]; then
-    echo "Making a Debian $suite root in $root"
     rm -rf "$root" "$root.new"
-    mmdebstrap --quiet --variant=minbase --include=ca-certificates "${options[@]}" \
-        "$suite" "$root.new" "$sources"
+    step "Making a Debian $suite root in $root" mmdebstrap --variant=minbase \
+        --include=ca-certificates "${options[@]}" "$suite" "$root.new" "$sources"
     mv "$root.new" "$root"
 elif [ -z "$(find "$root/var/lib/apt/lists" -maxdepth 1 -name '*_Packages' -mmin -1440)" ]; then
-    echo "Refreshing the Debian $suite root's packages"
     cp "$sources" "$root/etc/apt/sources.list"
-    chroot "$root" apt-get update -qq
-    chroot "$root" env DEBIAN_FRONTEND=noninteractive apt-get dist-upgrade -y -qq </dev/null
+    step "Refreshing the Debian $suite root's package lists" in_root apt-get update -qq
+    step "Upgrading the Debian $suite root's packages" in_root apt-get dist-upgrade -y
 fi
+# The packages apt downloads are not kept once installed, here or by the builds inside; what an
+# older root kept goes now (a run inside that holds apt's lock keeps them until the next).
+echo 'APT::Keep-Downloaded-Packages "false";' >"$root/etc/apt/apt.conf.d/50cartivo-no-cache"
+in_root apt-get clean >/dev/null 2>&1 || true
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
 # This clone's copy of the tree, by the clone's name and where it is. Only files whose content
@@ -86,7 +102,7 @@ flock -u 9
 # Process numbers then repeat across namespaces, so temporary files named by them (make's, say)
 # go to a folder of this run's own.
 work=$(mktemp -d /tmp/cartivo-debian-$suite.XXXXXX)
-trap 'rm -rf "$sources" "$work"' EXIT
+trap 'rm -rf "$sources" "$log" "$work"' EXIT
 # Inside a root of this script's own (a Debian root run from another), "/" is no mount point whose
 # propagation could change, and its namespace is already private.
 propagation=private

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages named that are missing, with apt-get (through sudo when not
-# root); nothing happens when all of them are there. Where sudo would have to ask for a password
-# and there is no terminal to ask on, it says in one line what to install and how, and fails.
+# root); nothing happens when all of them are there. Where that cannot be done here (no sudo, or
+# sudo refuses or would ask for a password with no terminal to ask on), it says in one line what
+# to install and the command for it, and fails. apt's and dpkg's output goes to a log, shown
+# only when a step fails; each step says what it does in one line.
 #   tools/install_packages.sh PACKAGE...
 set -euo pipefail
 missing=()
@@ -10,29 +12,52 @@ for package in "$@"; do
         missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+
+# The command as this script runs it, so that the one typed by hand installs the same packages.
+command="apt-get install --no-install-recommends ${missing[*]}"
+cannot() {
+    echo "Cartivo needs these Debian packages: ${missing[*]}; install them $1: $2" >&2
+    exit 1
+}
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null ||
-        { ! sudo -n true 2>/dev/null && ! { : </dev/tty; } 2>/dev/null; }; then
-        echo "Cartivo needs these Debian packages: ${missing[*]}; install them as root with:" \
-            "apt-get install ${missing[*]}" >&2
-        exit 1
+    command -v sudo >/dev/null || cannot "as root" "$command"
+    # sudo asks for its password once, on the terminal if there is one; its refusal ("not in the
+    # sudoers file") or a missing terminal both end in the one line above.
+    if ! sudo -n true 2>/dev/null; then
+        { : </dev/tty; } 2>/dev/null && sudo -v </dev/tty ||
+            cannot "with" "sudo $command"
     fi
     sudo=(sudo)
 fi
-echo "Installing ${missing[*]}"
+
+log=$(mktemp "${TMPDIR:-/tmp}/cartivo-apt.XXXXXX")
+trap 'rm -f "$log"' EXIT
+step() { # TEXT COMMAND...: the command's output to the log, shown if it fails
+    echo "$1"
+    "${@:2}" >>"$log" 2>&1 && return 0
+    local status=$?
+    cat "$log" >&2
+    echo "Failed: $1 (exit $status)" >&2
+    exit "$status"
+}
+
 # Another apt-get (a second build side by side, say) is waited for rather than failed on: dpkg's
 # lock by apt's own option, the package lists' lock, which that option does not cover, by asking
 # again while the lock is what stops it.
-wait_lock=(-o DPkg::Lock::Timeout=900)
-for _ in $(seq 180); do
-    status=0
-    "${sudo[@]}" apt-get update -qq 2>"${TMPDIR:-/tmp}/cartivo-apt.$$" || status=$?
-    grep -q 'Could not get lock' "${TMPDIR:-/tmp}/cartivo-apt.$$" || break
-    sleep 5
-done
-cat "${TMPDIR:-/tmp}/cartivo-apt.$$" >&2
-rm -f "${TMPDIR:-/tmp}/cartivo-apt.$$"
-[ "$status" -eq 0 ] || exit "$status"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+update() {
+    local status
+    for _ in $(seq 180); do
+        status=0
+        : >"$log.update"
+        "${sudo[@]}" apt-get update -qq >"$log.update" 2>&1 || status=$?
+        cat "$log.update"
+        grep -q 'Could not get lock' "$log.update" || break
+        sleep 5
+    done
+    rm -f "$log.update"
+    return "$status"
+}
+step "Updating the package lists" update
+step "Installing ${missing[*]}" "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}" </dev/null

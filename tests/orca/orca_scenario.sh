@@ -3,15 +3,17 @@
 #
 #   tests/orca/orca_scenario.sh CARTIVO CATALOGUE
 #
-# Everything runs privately: its own X server (tests/x11/with_xvfb.sh), its own D-Bus session
-# (with the AT-SPI bus that Orca starts), and an Orca that writes a debug file instead of talking
-# to a synthesiser. The keyboard alone opens "Natal", picks "Natal \ Geral", opens and closes the
+# Everything runs privately: its own PID namespace, home and X server (tests/x11/with_xvfb.sh) and
+# D-Bus session (with the AT-SPI bus that Orca starts), and an Orca that writes a debug file
+# instead of talking to a synthesiser. The keyboard alone opens "Natal", picks "Natal \ Geral",
+# opens and closes the
 # menu, steps twice with the arrows, copies, goes back to the list, closes "Natal" and opens and
 # closes the help. Orca must speak, key by key: the highlighted subject whenever the list takes the
 # focus (at start, back from the arrows, back from the help), the group's new state, the menu's
 # opening, messages 401, 402 and 403 of CATALOGUE, and the copy's confirmation once, without the
 # message again. Every spoken line is printed, so a failure shows what a listener heard.
-# Exit status: 0 passed, 1 failed, 77 could not run here (another Orca of this user is running).
+# Exit status: 0 passed, 1 failed, 77 could not run here (another Orca of this user is running
+# where no PID namespace can be had).
 set -uo pipefail
 
 if [ $# -ne 2 ]; then
@@ -28,20 +30,39 @@ for tool in orca Xvfb xdotool dbus-run-session; do
     fi
 done
 
-# Orca refuses to start beside another Orca of the same user; its D-Bus session must be ours.
+# Orca refuses to start while another process named orca of its user runs (it asks pgrep), and
+# would end that one if asked to replace it. In a PID namespace with its own /proc this test's
+# Orca sees no other, so it runs beside the user's own screen reader, which it never touches: that
+# one listens on its own display and buses. Where no namespace can be had, the test waits for
+# another Orca to end, or is skipped.
+if [ -z "${CARTIVO_ORCA_ALONE:-}" ]; then
+    # In a root made by tools/in_debian.sh "/" is no mount point, and its namespace is private.
+    propagation=private
+    mountpoint -q / || propagation=unchanged
+    alone=(unshare --pid --fork --kill-child --mount --mount-proc --propagation "$propagation")
+    [ "$(id -u)" -eq 0 ] || alone+=(--map-current-user)
+    if "${alone[@]}" true 2>/dev/null; then
+        exec env CARTIVO_ORCA_ALONE=1 "${alone[@]}" "$0" "$@"
+    fi
+    export CARTIVO_ORCA_ALONE=0
+fi
 if [ -z "${CARTIVO_ORCA_WORK:-}" ]; then
-    for _ in $(seq 40); do
-        pgrep -u "$(id -u)" -x orca >/dev/null || break
-        sleep 0.5
-    done
-    if pgrep -u "$(id -u)" -x orca >/dev/null; then
-        echo "SKIP: another Orca of this user is running; this test needs to start its own"
-        exit 77
+    if [ "$CARTIVO_ORCA_ALONE" = 0 ]; then
+        for _ in $(seq 40); do
+            pgrep -u "$(id -u)" -x orca >/dev/null || break
+            sleep 0.5
+        done
+        if pgrep -u "$(id -u)" -x orca >/dev/null; then
+            echo "SKIP: another Orca of this user is running, and no PID namespace can be had here"
+            exit 77
+        fi
     fi
     work=$(mktemp -d)
     CARTIVO_ORCA_START=$(date +%s%N)
     export CARTIVO_ORCA_WORK=$work CARTIVO_ORCA_START
-    # The bus daemons write to the session's standard error; keep that in a log of its own.
+    # with_xvfb.sh gives a home of its own before anything starts: the bus, the settings service
+    # it starts (where Orca turns GTK's accessibility on), Orca's settings, the speech and a11y
+    # sockets. The bus daemons write to the session's standard error; keep that in a log of its own.
     exec "$(dirname "$0")/../x11/with_xvfb.sh" \
         sh -c 'exec dbus-run-session -- "$0" "$@" 2>"$CARTIVO_ORCA_WORK/dbus.log"' "$0" "$@"
 fi
@@ -62,11 +83,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A home of its own: Orca's settings, the speech and a11y sockets stay inside the work folder.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run LC_ALL=C.UTF-8
-export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8
 # Orca logs each utterance before it reaches the speech server; with none started it still logs.
 export SPEECHD_CMD=/bin/false
 unset SPEECHD_ADDRESS QT_QPA_PLATFORMTHEME QT_ACCESSIBILITY QT_LINUX_ACCESSIBILITY_ALWAYS_ON
@@ -122,12 +139,13 @@ settle 100
 # From the start the highlight is on "Amizade", the first of the subjects; "Natal" is the ninth.
 # Return opens it; its sub-subjects are "Agradecimentos" and "Geral", heard with their group.
 # Tab goes to the arrows, on the upper one; Down moves to the lower one and steps; Shift+Tab goes
-# back to the list. F1 opens the help and Escape closes it; the window takes the keyboard back
-# itself, as there is no window manager here to give it back.
+# back to the list. F1 opens the help, Tab goes into its text (no unnamed container heard),
+# Shift+Tab back to OK, and Escape closes it; the window takes the keyboard back itself, as there
+# is no window manager here to give it back.
 # Each step is a key and what Orca must speak in answer to it, before the next key: each text
 # heard, "a|b" either of two, "=text" exactly once, "!text" not at all. The program says a
-# group's new state itself ("expandido", "recolhido"), as Qt's bridge does not pass it on; Orca's
-# own words are taken too. Orca 48 speaks the menu's opening as Orca 43 does ("popup menu").
+# group's new state itself ("expandido", "recolhido"), as Qt's bridge does not pass it on, and
+# once: Orca must not say it again in its own words ("expanded"). Orca 48 speaks the menu's opening as Orca 43 does ("popup menu").
 message() {
     awk -F '\t' -v id="$1" '$1 == id { print $2 }' "$catalogue" | tr -s ' '
 }
@@ -135,12 +153,15 @@ m401=$(message 401) m402=$(message 402) m403=$(message 403)
 [ -n "$m401" ] && [ -n "$m402" ] && [ -n "$m403" ] || fail "messages 401 to 403 not in $catalogue"
 tab=$'\t'
 at_start="Amizade"
+# "Expandir" and "Comprimir" from the menu: the new state once, in the program's words, not
+# Orca's.
 keys=(Down Down Down Down Down Down Down Down Return Down Down shift+F10 Escape Tab Down Down
-    ctrl+c shift+Tab Up Up Return F1 Escape)
-heard=("" "" "" "" "" "" "" "Natal" "expandido|expanded" ""
+    ctrl+c shift+Tab Up Up Return F1 Tab shift+Tab Escape shift+F10 e shift+F10 m)
+heard=("" "" "" "" "" "" "" "Natal" "=expandido$tab!expanded" ""
     "Geral${tab}nível 2, em Natal$tab$m401" "menu" "" "Mensagem anterior"
     "Próxima mensagem$tab$m402" "$m403" "=Mensagem copiada$tab!$m403$tab!selected" "Geral" ""
-    "Natal" "recolhido|collapsed" "Conteúdo da Ajuda" "Natal")
+    "Natal" "=recolhido$tab!collapsed" "Conteúdo da Ajuda" "!layered pane$tab!painel sobreposto" "OK"
+    "Natal" "menu" "=expandido$tab!expanded" "menu" "=recolhido$tab!collapsed")
 
 # "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings,
 # which Orca 43 mostly writes right after the quote and Orca 48 after a space; an echoed key may
@@ -200,6 +221,24 @@ for i in "${!keys[@]}"; do
         check "$said" "$text" || failed=1
     done
 done
+
+# Orca turned on while the window is open, with the list's highlight on "Natal": it finds the
+# focus itself, and must hear that subject, not the list alone.
+kill -KILL "$orca_pid"
+wait "$orca_pid" 2>/dev/null
+debug=$work/orca-debug-late.txt
+orca -u "$prefs" --debug-file "$debug" >"$work/orca-late.log" 2>&1 &
+orca_pid=$!
+for _ in $(seq 200); do
+    grep -q -E "$started_line" "$debug" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q -E "$started_line" "$debug" 2>/dev/null || fail "Orca did not start again"
+settle 100
+said=$(spoken_lines 1 '$')
+echo "Orca turned on with the window open spoke:"
+sed 's/^/    /' <<<"$said"
+check "$said" "Natal" || failed=1
 
 echo "Orca scenario: set-up and keys took $(((driven - started) / 1000000)) ms"
 [ "$failed" = 0 ] || fail "Orca did not speak all of the scenario"

@@ -21,7 +21,8 @@ echo "package: $(basename "$deb")"
 
 # No error and no warning; infos and overridden tags are shown but pass.
 lintian_status=0
-lintian --fail-on error,warning --display-info --show-overrides "$deb" >"$scratch/lintian.log" 2>&1 ||
+# lintian keeps its scratch files (mldbm-elf-ldd*) in TMPDIR; here they go with the rest.
+TMPDIR=$scratch lintian --fail-on error,warning --display-info --show-overrides "$deb" >"$scratch/lintian.log" 2>&1 ||
     lintian_status=$?
 grep -v 'running with root privileges' "$scratch/lintian.log" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian reports an error or a warning"

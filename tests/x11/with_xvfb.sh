@@ -4,8 +4,11 @@
 # side by side never race for one number. Xvfb's own output is kept and printed when it does not
 # come up or when the command fails, which is where a server that went away shows why.
 #   tests/x11/with_xvfb.sh [-s "SERVER ARGS"] COMMAND [ARGS...]
-# SERVER ARGS replace the default "-screen 0 1024x768x24"; DISPLAY is set for COMMAND.
+# SERVER ARGS replace the default "-screen 0 1024x768x24"; DISPLAY is set for COMMAND, which
+# runs in a home of its own (tests/x11/private_home.sh).
 set -uo pipefail
+# The test's own home and XDG folders, before the server or anything else starts.
+[ -n "${CARTIVO_PRIVATE_HOME:-}" ] || exec "$(dirname "$0")/private_home.sh" "$0" "$@"
 server_args="-screen 0 1024x768x24"
 if [ "${1:-}" = -s ]; then
     server_args=$2

@@ -89,6 +89,10 @@ QAccessibleInterface* create(const QString& class_name, QObject* object)
         return new PanelAccessible(static_cast<BevelPanel*>(widget));
     if (class_name == QLatin1String("PanelButton"))
         return new PanelButtonAccessible(static_cast<PanelButton*>(widget));
+    // The help's pages hold the text and its labels, and are no control of their own: as a
+    // plain container Orca passes over them instead of naming an unnamed "layered pane".
+    if (class_name == QLatin1String("Notebook"))
+        return new QAccessibleWidget(widget, QAccessible::Client);
     if (class_name == QLatin1String("Outline"))
         return subject_list_accessible(static_cast<Outline*>(widget));
     // Notifications: the invisible notice, and the copy's note.

@@ -145,6 +145,17 @@ public:
 
     Outline* outline() const { return static_cast<Outline*>(widget()); }
 
+    // The focus is the highlighted row's alone: a screen reader that looks for the focus itself
+    // (Orca starting while the window is open) stops at the first focused object it meets, and
+    // would find the list and never the subject.
+    QAccessible::State state() const override
+    {
+        QAccessible::State st = QAccessibleWidget::state();
+        if (outline()->currentIndex().isValid())
+            st.focused = false;
+        return st;
+    }
+
     // The row's lasting interface, made on first use.
     SubjectRow* row(int node) const
     {
@@ -184,11 +195,20 @@ public:
                 changed.expanded = true;
                 QAccessibleStateChangeEvent event(made, changed);
                 QAccessible::updateAccessibility(&event);
-                if (made->state().focused)
+                if (made->state().focused) {
                     say_expansion(*outline(), made->isOpen());
+                    // The row that takes the focus back with it (from the menu) would have the
+                    // state said again, in Orca's words.
+                    focus_owed_ = false;
+                }
             }
         }
     }
+
+    // The highlighted row's focus, owed from the list taking the focus until the event loop
+    // sends it.
+    void oweFocus() { focus_owed_ = true; }
+    bool payFocus() { return std::exchange(focus_owed_, false); }
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
@@ -281,6 +301,7 @@ private:
     }
 
     mutable std::vector<QAccessible::Id> rows_; // by node, 0 where none was made
+    bool focus_owed_ = false;
 };
 
 SubjectListAccessible* tree_of(Outline& outline)
@@ -339,8 +360,11 @@ void notify_subject_list_focused(Outline& outline)
 {
     if (!QAccessible::isActive())
         return;
+    if (SubjectListAccessible* tree = tree_of(outline))
+        tree->oweFocus();
     QTimer::singleShot(0, &outline, [list = &outline] {
-        if (list->hasFocus())
+        SubjectListAccessible* tree = tree_of(*list);
+        if (tree && tree->payFocus() && list->hasFocus())
             send(*list, list->currentIndex(), QAccessible::Focus);
     });
 }

@@ -74,8 +74,7 @@ if [ "$mode" = package ]; then
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all
     CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
         LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-        cmake -S . -B build-package -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
-        -DCARTIVO_WERROR="$werror" >/dev/null
+        cmake --preset package -DCARTIVO_WERROR="$werror" >/dev/null
     cmake --build build-package --parallel "$(nproc)"
     cpack --config build-package/CPackConfig.cmake -B build-package/package
     cp build-package/package/cartivo_*.deb .
@@ -83,18 +82,18 @@ if [ "$mode" = package ]; then
     exit 0
 fi
 
-configure() { # BUILD_FOLDER [CMAKE OPTIONS...]
-    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCARTIVO_WERROR="$werror" "${@:2}" \
-        >/dev/null
+# The folders and options of CMakePresets.json: default in build, sanitize in build-sanitize.
+configure() { # PRESET
+    cmake --preset "$1" -DCARTIVO_WERROR="$werror" >/dev/null
 }
 
 if [ "$mode" = run ]; then
-    configure build
+    configure default
     cmake --build build --target cartivo --parallel "$(nproc)"
     exec build/ui/cartivo
 fi
 if [ "$mode" = soak ]; then
-    configure build
+    configure default
     cmake --build build --parallel "$(nproc)"
     # Each soak prints its seed, and how to replay it if it fails.
     export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
@@ -114,25 +113,22 @@ note() { # passed|FAILED|skipped TEXT
 log=$(mktemp -d)
 trap 'rm -rf "$log"' EXIT
 
-# "NAME: 26 of 26 passed" or "NAME: 3 of 26 failed", from ctest's own count.
+# "NAME: 26 of 26 passed" or "NAME: 3 of 26 failed", from ctest's JUnit file.
 ctest_stage() { # NAME BUILD_FOLDER
-    local name=$1 folder=$2 status=0 counts
-    ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)" 2>&1 |
-        tee "$log/ctest" || status=$?
-    counts=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1 \2/p' \
-        "$log/ctest" | tail -n 1)
-    if [ -z "$counts" ]; then
-        note FAILED "$name: ctest gave no count"
-    elif [ "$status" -ne 0 ] || [ "${counts% *}" -ne 0 ]; then
-        note FAILED "$name: ${counts% *} of ${counts#* } failed"
+    local name=$1 folder=$2 status=0 line
+    rm -f "$log/junit.xml"
+    ctest --test-dir "$folder" --output-on-failure --parallel "$(nproc)" \
+        --output-junit "$log/junit.xml" || status=$?
+    if line=$(tools/ctest_summary.sh "$name" "$log/junit.xml" "$status"); then
+        note passed "$line"
     else
-        note passed "$name: ${counts#* } of ${counts#* } passed"
+        note FAILED "$line"
     fi
 }
 
 system="$(. /etc/os-release && echo "$NAME $(cat /etc/debian_version 2>/dev/null)")"
 system="$system, Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')"
-if configure build && cmake --build build --parallel "$(nproc)"; then
+if configure default && cmake --build build --parallel "$(nproc)"; then
     ctest_stage "tests on $system" build
     if tools/valgrind.sh; then
         note passed "valgrind: memcheck found no error"
@@ -145,7 +141,7 @@ fi
 
 # The same program and tests again under AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer, in a build folder of their own.
-if configure build-sanitize -DCARTIVO_SANITIZE=ON &&
+if configure sanitize &&
     cmake --build build-sanitize --parallel "$(nproc)"; then
     ctest_stage "sanitizers" build-sanitize
 else

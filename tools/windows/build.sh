@@ -38,11 +38,10 @@ cmake -S . -B build-windows/host -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TES
 cmake --build build-windows/host --target catalogue_compiler --parallel "$jobs"
 
 step "Cartivo for Windows"
-host_compiler=build-windows/host/tools/catalogue_compiler/catalogue_compiler
-cmake -S . -B build-windows/cross -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DCARTIVO_WERROR="$werror" \
-    -DCARTIVO_HOST_CATALOGUE_COMPILER="$PWD/$host_compiler" \
-    -DCARTIVO_RELEASE_FILES="$PWD/build-windows/files" >/dev/null
+# The windows preset (CMakePresets.json) takes Qt's folder and the catalogue compiler from these.
+export CARTIVO_WINDOWS_QT=$qt
+export CARTIVO_HOST_CATALOGUE_COMPILER=$PWD/build-windows/host/tools/catalogue_compiler/catalogue_compiler
+cmake --preset windows -DCARTIVO_WERROR="$werror" >/dev/null
 cmake --build build-windows/cross --parallel "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/cross/CMakeCache.txt)
 
@@ -100,19 +99,15 @@ note() { # passed|FAILED TEXT
 }
 
 step "The tests under Wine"
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+junit=$(mktemp -d)
+trap 'rm -rf "$junit"' EXIT
 status=0
 tests/x11/with_xvfb.sh ctest --test-dir build-windows/cross --output-on-failure --parallel "$jobs" \
-    2>&1 | tee "$log" || status=$?
-counts=$(sed -n 's/.* tests passed, \([0-9]*\) tests failed out of \([0-9]*\)$/\1 \2/p' "$log" |
-    tail -n 1)
-if [ -z "$counts" ]; then
-    note FAILED "tests under Wine: ctest gave no count"
-elif [ "$status" -ne 0 ] || [ "${counts% *}" -ne 0 ]; then
-    note FAILED "tests under Wine: ${counts% *} of ${counts#* } failed"
+    --output-junit "$junit/junit.xml" || status=$?
+if line=$(tools/ctest_summary.sh "tests under Wine" "$junit/junit.xml" "$status"); then
+    note passed "$line"
 else
-    note passed "tests under Wine: ${counts#* } of ${counts#* } passed"
+    note FAILED "$line"
 fi
 
 trials=build-windows/trials

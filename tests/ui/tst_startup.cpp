@@ -35,12 +35,24 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, caption);
         Startup startup;
+        // The dialog is no part of the first frame: the first command that shows it makes it.
+        QVERIFY(!startup.mainWindow().findChild<TCaixaSobre*>());
         QString shown;
         ModalDriver driver(
             ModalDriver::Dialog, [&](QWidget* dialog) { shown = dialog->windowTitle(); });
         // Before the event loop has run once: no frame is out yet.
         component<QAction>(&startup.mainWindow(), qPrintable(action))->trigger();
         QCOMPARE(shown, caption);
+
+        // Made once: the next command shows the same dialog.
+        auto* made = startup.mainWindow().findChild<TCaixaSobre*>();
+        QVERIFY(made);
+        shown.clear();
+        ModalDriver again(
+            ModalDriver::Dialog, [&](QWidget* dialog) { shown = dialog->windowTitle(); });
+        component<QAction>(&startup.mainWindow(), qPrintable(action))->trigger();
+        QCOMPARE(shown, caption);
+        QCOMPARE(startup.mainWindow().findChildren<TCaixaSobre*>(), QList<TCaixaSobre*> { made });
     }
 
     void menuOpensBeforeTheFirstFrame()

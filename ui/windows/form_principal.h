@@ -38,7 +38,8 @@ public:
     explicit TFormPrincipal(cartivo::MessageBrowser::Loader loader = nullptr);
     ~TFormPrincipal() override;
 
-    void setCaixaSobre(TCaixaSobre* dialog) { CaixaSobre = dialog; }
+    // The information dialog, made the first time a command shows it.
+    TCaixaSobre& caixaSobre();
     const cartivo::MessageBrowser& browser() const { return browser_; }
 
 public slots:

@@ -2,6 +2,7 @@
 #include "windows/startup.h"
 
 #include <QMenu>
+#include <QMessageBox>
 #include <QtTest>
 
 // The windows as the program starts them: ready for every command from the first event, and
@@ -78,6 +79,11 @@ private slots:
             QCOMPARE(changes.count, 0);
             QCOMPARE(QGuiApplication::font(), before);
             QCOMPARE(component<QMenu>(w.form, "PopupMenu1")->font(), QMenu().font());
+            // The main window has its texts' face; the windows it owns do not take it.
+            QCOMPARE(
+                QMessageBox(QMessageBox::NoIcon, "Cartivo", "erro", QMessageBox::Ok, w.form).font(),
+                QMessageBox().font());
+            QCOMPARE(w.dialog->font(), QDialog().font());
         }
         qApp->removeEventFilter(&changes);
     }

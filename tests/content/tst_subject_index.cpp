@@ -84,6 +84,34 @@ private slots:
         QVERIFY(!cartivo::resolve("Geral", {}).has_value());
     }
 
+    // Three levels, with steps back up by one level and by two: each line hangs under the
+    // nearest line above it one level up.
+    void threeLevelsHangUnderTheirParents()
+    {
+        const data::SubjectLine lines[] = {
+            { 0, "Festas", { 0, 0 } },
+            { 1, "Natal", { 0, 0 } },
+            { 2, "Ceia", { 11, 12 } },
+            { 2, "Presentes", { 13, 14 } },
+            { 1, "Ano Novo", { 21, 22 } },
+            { 0, "Geral", { 31, 32 } },
+        };
+        const SubjectTree tree(lines);
+        const int parents[] = { -1, 0, 1, 1, 0, -1 };
+        const std::vector<int> children[] = { { 1, 4 }, { 2, 3 }, {}, {}, {}, {} };
+        QCOMPARE(tree.nodes().size(), std::size(lines));
+        for (int n = 0; n < int(std::size(lines)); ++n) {
+            QCOMPARE(tree.nodes()[n].level, lines[n].depth + 1);
+            QCOMPARE(tree.nodes()[n].parent, parents[n]);
+            QCOMPARE(tree.nodes()[n].children, children[n]);
+        }
+        QCOMPARE(tree.full_path(3), std::string("Festas \\ Natal \\ Presentes"));
+        QCOMPARE(
+            cartivo::resolve("Festas \\ Natal \\ Presentes", lines), (SubjectRange { 13, 14 }));
+        QCOMPARE(cartivo::resolve("Festas \\ Ano Novo", lines), (SubjectRange { 21, 22 }));
+        QVERIFY(!cartivo::resolve("Festas \\ Presentes", lines).has_value());
+    }
+
     void utf8PathDoesNotMatchWindows1252()
     {
         QVERIFY(!cartivo::resolve("Páscoa").has_value()); // the literal is UTF-8

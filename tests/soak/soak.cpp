@@ -1,6 +1,7 @@
 #include "soak.h"
 
 #include "controls/spin_button.h"
+#include "heap_in_use.h"
 #include "reach.h"
 
 #include <QAbstractButton>
@@ -14,9 +15,9 @@
 #include <QThread>
 #include <QWindow>
 
-#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -28,12 +29,6 @@ long rss_kb()
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long heap_kb()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return long((info.uordblks + info.hblkhd) / 1024);
 }
 
 // The keys the controls and the window handle, and a few they don't.
@@ -288,6 +283,113 @@ void Soak::wait(int ms)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The opening
+
+bool Soak::unreached(Kind kind) const
+{
+    return figures_.gestures <= opening_limit && figures_.kinds[kind] == 0;
+}
+
+// The main window's own gestures first, then the help and the menus, inside which the steps go
+// for their own kinds (those that close the window last), and the close box, which starts the
+// program again, at the end.
+Soak::Kind Soak::opening_aim() const
+{
+    constexpr Kind order[] = { ClickSomewhere, DoubleClickSomewhere, PressReleaseElsewhere,
+        ClickRow, DoubleClickRow, ClickArrow, HoldArrow, HoldArrowPastRepeat, Key, CtrlC,
+        ClickCopiar, Wait, Help, ModalMovingKey, ModalClick, ModalDoubleClick, ModalCopy,
+        BlockedClick, BlockedKey, ModalOk, ModalClosingKey, ModalCloseBox, ReleaseOnModal,
+        ReleaseOnBlocked, HoldAcrossModal, MenuButton, MenuMove, MenuLetter, MenuEnter, MenuItem,
+        MenuEscape, MenuClickOutside, RightClickMenu, Minimise, Restore, CloseBox };
+    static_assert(std::size(order) == kind_count, "every kind has its place in the opening");
+    for (Kind kind : order) {
+        if (unreached(kind))
+            return kind;
+    }
+    return kind_count;
+}
+
+void Soak::opening_gesture()
+{
+    aim_ = opening_aim();
+    // A menu left open would take the keys meant for the window.
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->windowHandle()) {
+        reached(MenuEscape);
+        note("  Escape in a menu left open");
+        key(popup->windowHandle(), Qt::Key_Escape);
+        return;
+    }
+    switch (aim_) {
+    case ClickSomewhere:
+        click_somewhere();
+        break;
+    case DoubleClickSomewhere:
+        double_click_somewhere();
+        break;
+    case PressReleaseElsewhere:
+        press_and_release_elsewhere();
+        break;
+    case ClickRow:
+    case DoubleClickRow:
+        click_row();
+        break;
+    case ClickArrow:
+        click_arrow();
+        break;
+    case HoldArrow:
+    case HoldArrowPastRepeat:
+        hold_arrow();
+        break;
+    case Key:
+        press_a_key();
+        break;
+    case CtrlC:
+    case ClickCopiar:
+        copy();
+        break;
+    case Wait:
+        reached(Wait);
+        note("wait 5 ms");
+        wait(5);
+        break;
+    case HoldAcrossModal:
+    case ReleaseOnModal:
+    case ReleaseOnBlocked:
+        hold_across_modal();
+        break;
+    case MenuButton:
+        open_menu_with_button();
+        break;
+    case MenuEscape:
+    case MenuLetter:
+    case MenuItem:
+    case MenuMove:
+    case MenuEnter:
+    case MenuClickOutside:
+        // From the keyboard, so that no held button keeps the steps inside to keys.
+        reached(Key);
+        note("key Menu");
+        key(key_window(), Qt::Key_Menu);
+        break;
+    case RightClickMenu:
+        right_click_menu();
+        break;
+    case Minimise:
+    case Restore:
+        minimise_and_restore();
+        break;
+    case CloseBox:
+        reached(CloseBox);
+        note("close box of the main window");
+        form()->close();
+        break;
+    default: // a step in a modal window
+        open_help();
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Gestures on the main window
 
 void Soak::gesture()
@@ -300,6 +402,11 @@ void Soak::gesture()
         return;
     }
     give_activation_back();
+    if (opening_aim() != kind_count) {
+        opening_gesture();
+        return;
+    }
+    aim_ = kind_count;
     const int r = pick(1000);
     if (r < 158)
         click_somewhere();
@@ -415,7 +522,7 @@ void Soak::click_row()
     const QRect row = outline->rowRect(node).intersected(outline->viewport()->rect());
     const QPoint at = window_point(outline->viewport(), point_in(row));
     const QString path = from_ansi(outline->lines().full_path(node));
-    if (chance(0.2)) {
+    if (aiming(DoubleClickRow) || (!aiming(ClickRow) && chance(0.2))) {
         reached(DoubleClickRow);
         note("double click row " + path);
         held_ |= Qt::LeftButton;
@@ -446,7 +553,8 @@ void Soak::hold_arrow()
     const auto half = chance(0.5) ? SpinButton::Upper : SpinButton::Lower;
     const QRect rect = reach::half_rect(spin(), half);
     const QPoint at = window_point(spin(), point_in(rect));
-    const int ms = chance(0.95) ? pick(15) : 420 + pick(300);
+    const bool past_repeat = aiming(HoldArrowPastRepeat) || (!aiming(HoldArrow) && chance(0.05));
+    const int ms = past_repeat ? 420 + pick(300) : pick(15);
     reached(ms < SpinButton::first_repeat_ms ? HoldArrow : HoldArrowPastRepeat);
     note(QString("hold the %1 arrow %2 ms")
              .arg(half == SpinButton::Upper ? "upper" : "lower")
@@ -504,12 +612,16 @@ void Soak::hold_across_modal()
         local = point_in(target->rect());
     }
     const QPoint at = window_point(target, local);
-    const int o = pick(100);
+    // The opening opens the help, in which the held press is released.
+    const bool aimed
+        = aiming(HoldAcrossModal) || aiming(ReleaseOnModal) || aiming(ReleaseOnBlocked);
+    const int o = aimed ? 0 : pick(100);
     const bool help = o < 60;
     const QString opener
         = help ? "F1" : (o < 80 ? "Menu key" : (o < 90 ? "Shift+F10" : "middle press on Menu"));
-    pending_ = { Qt::LeftButton, form_window(), at, chance(0.6), false };
-    pending_.on_modal = pending_.in_modal && chance(0.5);
+    pending_ = { Qt::LeftButton, form_window(), at, aimed || chance(0.6), false };
+    pending_.on_modal
+        = aiming(ReleaseOnModal) || (!aiming(ReleaseOnBlocked) && pending_.in_modal && chance(0.5));
     if (!pending_.in_modal && chance(0.3))
         pending_.at = point_in(form()->rect());
     const bool release_on_press_point = !pending_.in_modal && pending_.at == at;
@@ -585,7 +697,7 @@ void Soak::copy()
     QGuiApplication::clipboard()->setText(before);
     setting_clipboard_ = false;
     const State shown = state();
-    if (chance(0.6)) {
+    if (aiming(CtrlC) || (!aiming(ClickCopiar) && chance(0.6))) {
         reached(CtrlC);
         note("Ctrl+C");
         key(key_window(), Qt::Key_C, Qt::ControlModifier);
@@ -622,7 +734,7 @@ void Soak::open_menu_with_button()
 {
     QWidget* button = component(form(), "Panel5");
     const QPoint at = window_point(button, point_in(button->rect()));
-    const int b = pick(3);
+    const int b = aim_ != kind_count ? 0 : pick(3);
     const Qt::MouseButton mouse
         = b == 0 ? Qt::LeftButton : (b == 1 ? Qt::RightButton : Qt::MiddleButton);
     reached(MenuButton);
@@ -655,7 +767,7 @@ void Soak::minimise_and_restore()
     const bool popup_open = QApplication::activePopupWidget();
     key(key_window(), Qt::Key_M, Qt::ControlModifier);
     settle();
-    if (chance(0.5) && form()->isMinimized()) {
+    if ((aiming(Restore) || chance(0.5)) && form()->isMinimized()) {
         reached(Restore);
         note("restore from the taskbar");
         form()->showNormal();
@@ -730,7 +842,17 @@ void Soak::step_in_popup(QWidget* popup)
     const QString where = menu->objectName().isEmpty() ? "a toolkit menu" : menu->objectName();
     // A hand that holds a button down can still type, but not click again.
     constexpr int keys_only[] = { 0, 1, 3, 4 };
-    switch (held_ != Qt::NoButton ? keys_only[pick(4)] : pick(6)) {
+    // In the opening: the steps that leave the menu open first.
+    constexpr std::pair<Kind, int> opening[] = { { MenuMove, 3 }, { MenuLetter, 1 },
+        { MenuEnter, 4 }, { MenuItem, 2 }, { MenuEscape, 0 }, { MenuClickOutside, 5 } };
+    int step = held_ != Qt::NoButton ? keys_only[pick(4)] : pick(6);
+    for (const auto& [kind, number] : opening) {
+        if (unreached(kind) && (held_ == Qt::NoButton || std::ranges::count(keys_only, number))) {
+            step = number;
+            break;
+        }
+    }
+    switch (step) {
     case 0:
         reached(MenuEscape);
         note("  Escape in " + where);
@@ -789,7 +911,18 @@ void Soak::step_in_modal(QWidget* modal)
         = box ? box->buttons().value(0) : modal->findChild<QAbstractButton*>("OKButton");
     const QString where = box ? "the erro box" : modal->objectName();
     constexpr int keys_only[] = { 2, 4, 8, 10 };
-    switch (held_ != Qt::NoButton ? keys_only[pick(4)] : pick(12)) {
+    // In the opening: the steps that leave the window open first.
+    constexpr std::pair<Kind, int> opening[] = { { ModalMovingKey, 4 }, { ModalClick, 5 },
+        { ModalDoubleClick, 7 }, { ModalCopy, 8 }, { BlockedClick, 9 }, { BlockedKey, 10 },
+        { ModalOk, 0 }, { ModalClosingKey, 2 }, { ModalCloseBox, 3 } };
+    int step = held_ != Qt::NoButton ? keys_only[pick(4)] : pick(12);
+    for (const auto& [kind, number] : opening) {
+        if (unreached(kind) && (held_ == Qt::NoButton || std::ranges::count(keys_only, number))) {
+            step = number;
+            break;
+        }
+    }
+    switch (step) {
     case 0:
     case 1:
         if (ok) {
@@ -1078,9 +1211,8 @@ void Soak::check_presses()
 void Soak::check_memory()
 {
     const long rss = rss_kb();
-    const long heap = heap_kb();
+    const long heap = long(heap_in_use() / 1024);
     figures_.rss_peak_kb = std::max(figures_.rss_peak_kb, rss);
-#if !defined(__SANITIZE_ADDRESS__) // its quarantine holds freed memory on purpose
     if (figures_.gestures < warm_up_ || trace_) // a trace keeps every gesture's note
         return;
     if (figures_.rss_base_kb == 0) {
@@ -1100,13 +1232,12 @@ void Soak::check_memory()
                  .arg(figures_.heap_base_kb)
                  .arg(heap)
                  .arg(figures_.heap_base_kb + heap_slack_kb + qt_kb));
+#if !defined(CARTIVO_HEAP_FROM_SANITIZER) // the sanitizer's quarantine stays resident
     if (rss > figures_.rss_base_kb + rss_slack_kb + qt_kb)
         fail(QString("resident memory grew from %1 kB to %2 kB (bound %3 kB)")
                  .arg(figures_.rss_base_kb)
                  .arg(rss)
                  .arg(figures_.rss_base_kb + rss_slack_kb + qt_kb));
-#else
-    Q_UNUSED(heap);
 #endif
 }
 

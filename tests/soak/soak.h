@@ -24,7 +24,8 @@ class SpinButton;
 class Soak : public QObject {
 public:
     // What the hand does, counted so that a run shows which gestures it reached: on the main
-    // window, then steps inside a popup menu, then inside a modal window.
+    // window, then steps inside a popup menu, then inside a modal window. A run opens with one
+    // gesture of every kind, whatever its seed, and goes random from there.
     enum Kind {
         ClickSomewhere,
         DoubleClickSomewhere,
@@ -106,6 +107,9 @@ public:
     static constexpr long per_start_bytes = QT_VERSION < QT_VERSION_CHECK(6, 8, 0) ? 8192 : 256;
     static constexpr long per_menu_bytes = 200;
     static constexpr int pixmap_cache_kb = 256;
+    // The opening reaches every kind well within this many gestures; past it the hand goes
+    // random even if a kind is still missing, and the test says which.
+    static constexpr int opening_limit = 100;
 
 private:
     struct State {
@@ -143,6 +147,13 @@ private:
     void give_activation_back();
     void settle();
     void wait(int ms);
+
+    // The opening: each choice goes to a kind not reached yet, until every kind has been or
+    // the opening has run out; opening_aim() is then kind_count, and the choices are random.
+    bool unreached(Kind kind) const;
+    Kind opening_aim() const;
+    bool aiming(Kind kind) const { return aim_ == kind; }
+    void opening_gesture();
 
     // Gestures on the main window.
     void gesture();
@@ -190,6 +201,7 @@ private:
     QStringList log_;
     QElapsedTimer clock_;
     int warm_up_ = 0;
+    Kind aim_ = kind_count; // in the opening, the kind the hand goes for
     bool trace_
         = qEnvironmentVariableIsSet("CARTIVO_SOAK_TRACE"); // each gesture's outcome in the log
 
@@ -217,6 +229,5 @@ private:
     };
     QList<Copy> copies_; // one per change of the clipboard
     int top_levels_at_start_ = 0;
-    int menus_shown_ = 0;
     int menus_at_start_ = 0; // figures_.menus when the running program started
 };

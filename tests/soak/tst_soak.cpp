@@ -5,8 +5,8 @@
 // Random gestures on the real windows, seeded. CARTIVO_SOAK_SEED replays a run (the same
 // gestures in the same order); CARTIVO_SOAK_COUNT and CARTIVO_SOAK_FAILING_COUNT set how many
 // gestures the two soaks make; CARTIVO_SOAK_SECONDS stops each soak after that many seconds
-// even if its count is not reached; CARTIVO_SOAK_TRACE prints every gesture and what it left;
-// CARTIVO_SOAK_EVERY_KIND fails a soak that made its count without every kind of gesture.
+// even if its count is not reached; CARTIVO_SOAK_TRACE prints every gesture and what it left.
+// Every run opens with one gesture of every kind, so that any seed reaches them all.
 class TestSoak : public QObject {
     Q_OBJECT
 
@@ -49,8 +49,7 @@ private:
                 f.restarts - f.restarts_at_rss_base, f.menus - f.menus_at_rss_base,
                 f.heap_end_kb - f.heap_base_kb);
         else
-            qInfo("memory not checked: the run ended within its warm-up, or AddressSanitizer "
-                  "holds freed memory");
+            qInfo("memory not checked: the run ended within its warm-up");
     }
 
     // The kinds of gesture the run did not reach, or empty.
@@ -72,7 +71,8 @@ private:
             count_variable, n);
         const int seconds = count("CARTIVO_SOAK_SECONDS", 0);
         Soak soak(s, failure_rate);
-        const QString failure = soak.run(n, std::min(n / 5, 10000), seconds);
+        const int warm_up = std::min(n / 5, 10000);
+        const QString failure = soak.run(n, warm_up, seconds);
         report(soak);
         if (soak.figures().out_of_time)
             qInfo("stopped by the time limit of %d s after %d of %d gestures", seconds,
@@ -90,12 +90,16 @@ private:
                                  .arg(count_variable)
                                  .arg(soak.figures().gestures)));
         }
-        if (qEnvironmentVariableIsSet("CARTIVO_SOAK_EVERY_KIND") && !soak.figures().out_of_time
-            && !missed.isEmpty())
-            QFAIL(qPrintable(QString("seed %1 no longer reaches every kind of gesture in %2; "
-                                     "choose another")
-                                 .arg(s)
-                                 .arg(n)));
+        // A run long enough for the opening has made every kind of gesture.
+        if (!missed.isEmpty() && soak.figures().gestures >= Soak::opening_limit)
+            QFAIL(qPrintable(QString("the opening missed %1").arg(missed.join(", "))));
+        // A run that the time limit stopped before its memory could be checked has not shown
+        // what it is there for.
+        if (soak.figures().out_of_time && !soak.figures().memory_checked)
+            QFAIL(qPrintable(QString("stopped by the time limit after %1 gestures, before the "
+                                     "memory was checked past the warm-up of %2")
+                                 .arg(soak.figures().gestures)
+                                 .arg(warm_up)));
     }
 
 private slots:

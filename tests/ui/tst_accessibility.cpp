@@ -484,10 +484,12 @@ private slots:
         const int windows = application->childCount();
         EventRecorder recorder;
         int index = -1;
+        int children_while_open = -1;
         bool told = false;
         ModalDriver driver(ModalDriver::Menu, [&](QWidget* shown) {
             QAccessibleInterface* menu = iface(shown);
             index = application->indexOfChild(menu);
+            children_while_open = application->childCount();
             told = QTest::qWaitFor([] { return EventRecorder::lastFocus() == "Focus [menu]"; });
             QCOMPARE(application->child(index), menu);
             QTest::keyClick(shown, Qt::Key_Escape);
@@ -505,6 +507,7 @@ private slots:
         QTRY_VERIFY(driver.seen());
         QVERIFY(told);
         QCOMPARE(index, windows);
+        QCOMPARE(children_while_open, windows + 1);
         const QStringList& events = EventRecorder::events();
         const QStringList open = events.mid(0, events.indexOf("PopupMenuEnd "));
         QCOMPARE(open.count("Focus [menu]"), 1);

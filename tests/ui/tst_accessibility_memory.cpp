@@ -2,32 +2,10 @@
 // reader: Qt's bridge to the bus is live, so every pick's events go out through the interfaces a
 // screen reader reads, and whatever those interfaces keep stays on the heap.
 
+#include "heap_in_use.h"
 #include "window_driver.h"
 
 #include <QAccessible>
-
-#include <malloc.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's allocator statistics; GCC ships no header for them.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#endif
-
-namespace {
-
-// Bytes the program holds; the allocator's free lists, and the address sanitizer's quarantine of
-// freed blocks, do not count.
-qint64 heap_in_use()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return qint64(__sanitizer_get_current_allocated_bytes());
-#else
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks + info.hblkhd);
-#endif
-}
-
-} // namespace
 
 class TestAccessibilityMemory : public QObject {
     Q_OBJECT

@@ -131,7 +131,7 @@ private slots:
         QVERIFY(memo->isReadOnly());
         QCOMPARE(memo->focusPolicy(), Qt::StrongFocus); // reachable from the keyboard
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(memo->alignment(), Qt::AlignHCenter);
+        QCOMPARE(memo->textAlignment(), Qt::AlignHCenter);
         QCOMPARE(memo->palette().color(QPalette::Base), QColor(255, 255, 255));
         QCOMPARE(memo->palette().color(QPalette::Text), QColor(0, 128, 0));
         QCOMPARE(memo->font().pixelSize(), 13);

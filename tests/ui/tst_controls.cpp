@@ -271,6 +271,37 @@ private slots:
         QVERIFY(outline->isOpen(node_of(outline, "Natal")));
     }
 
+    // "Comprimir" closes the top level only: a deeper group keeps its state, hidden, and shows
+    // it again when its top-level group opens. Which rows show is read both from the tree's
+    // parents (Outline::rows) and from Qt's own view, which must agree.
+    void comprimirKeepsDeeperGroupsOpen()
+    {
+        const cartivo::data::SubjectLine lines[] = {
+            { 0, "Festas", { 0, 0 } },
+            { 1, "Natal", { 0, 0 } },
+            { 2, "Ceia", { 11, 12 } },
+            { 2, "Presentes", { 13, 14 } },
+            { 1, "Ano Novo", { 21, 22 } },
+            { 0, "Geral", { 31, 32 } },
+        };
+        Outline* outline = w->outline();
+        outline->setLines(cartivo::SubjectTree(lines));
+        const auto shown = [outline] {
+            std::vector<int> by_view;
+            for (QModelIndex i = outline->indexOf(0); i.isValid(); i = outline->indexBelow(i))
+                by_view.push_back(Outline::nodeOf(i));
+            return by_view == outline->rows() ? by_view : std::vector<int> { -1 };
+        };
+        QVERIFY(choose({ Qt::Key_E })); // Expandir
+        QCOMPARE(shown(), (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
+        QVERIFY(choose({ Qt::Key_M })); // Comprimir
+        QCOMPARE(shown(), (std::vector<int> { 0, 5 }));
+        QVERIFY(!outline->isOpen(0));
+        QVERIFY(outline->isOpen(1));
+        outline->expandItem(0);
+        QCOMPARE(shown(), (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
+    }
+
     // A command chosen in the menu that the "Menu" button opened finds the button restored.
     void menuCommandRunsWithTheButtonRestored()
     {

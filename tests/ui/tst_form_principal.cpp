@@ -490,6 +490,14 @@ private slots:
 
         QVERIFY(repeats.size() >= 10); // eight steps, repeats at the end, the release
         verifyRepeatTimes(repeats);
+        // Load may delay a repeat without bound, so the times above bound it from below only;
+        // what keeps it from coming too late is the schedule each half is given.
+        for (auto half : { SpinButton::Upper, SpinButton::Lower }) {
+            QAbstractButton* button = spin()->button(half);
+            QVERIFY(button->autoRepeat());
+            QCOMPARE(button->autoRepeatDelay(), 400);
+            QCOMPARE(button->autoRepeatInterval(), 100);
+        }
     }
 
     // Keys typed while the mouse holds an arrow, through the window as the window system sends

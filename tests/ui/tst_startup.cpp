@@ -2,6 +2,7 @@
 #include "windows/startup.h"
 
 #include <QMenu>
+#include <QMessageBox>
 #include <QtTest>
 
 // The windows as the program starts them: ready for every command from the first event, and
@@ -35,12 +36,24 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, caption);
         Startup startup;
+        // The dialog is no part of the first frame: the first command that shows it makes it.
+        QVERIFY(!startup.mainWindow().findChild<TCaixaSobre*>());
         QString shown;
         ModalDriver driver(
             ModalDriver::Dialog, [&](QWidget* dialog) { shown = dialog->windowTitle(); });
         // Before the event loop has run once: no frame is out yet.
         component<QAction>(&startup.mainWindow(), qPrintable(action))->trigger();
         QCOMPARE(shown, caption);
+
+        // Made once: the next command shows the same dialog.
+        auto* made = startup.mainWindow().findChild<TCaixaSobre*>();
+        QVERIFY(made);
+        shown.clear();
+        ModalDriver again(
+            ModalDriver::Dialog, [&](QWidget* dialog) { shown = dialog->windowTitle(); });
+        component<QAction>(&startup.mainWindow(), qPrintable(action))->trigger();
+        QCOMPARE(shown, caption);
+        QCOMPARE(startup.mainWindow().findChildren<TCaixaSobre*>(), QList<TCaixaSobre*> { made });
     }
 
     void menuOpensBeforeTheFirstFrame()
@@ -66,6 +79,11 @@ private slots:
             QCOMPARE(changes.count, 0);
             QCOMPARE(QGuiApplication::font(), before);
             QCOMPARE(component<QMenu>(w.form, "PopupMenu1")->font(), QMenu().font());
+            // The main window has its texts' face; the windows it owns do not take it.
+            QCOMPARE(
+                QMessageBox(QMessageBox::NoIcon, "Cartivo", "erro", QMessageBox::Ok, w.form).font(),
+                QMessageBox().font());
+            QCOMPARE(w.dialog->font(), QDialog().font());
         }
         qApp->removeEventFilter(&changes);
     }

@@ -35,10 +35,10 @@ void Memo::setFontColor(vcl::Color color)
     colors_->apply();
 }
 
-void Memo::setAlignment(Qt::Alignment alignment)
+void Memo::setTextAlignment(Qt::Alignment alignment)
 {
     alignment_ = alignment;
-    setText(toPlainText());
+    replaceText(toPlainText());
 }
 
 QStringList Memo::lines() const
@@ -51,10 +51,10 @@ QStringList Memo::lines() const
 
 void Memo::setLines(const QStringList& lines)
 {
-    setText(lines.join('\n'));
+    replaceText(lines.join('\n'));
 }
 
-void Memo::setText(const QString& text)
+void Memo::replaceText(const QString& text)
 {
     // One edit block, so that the text is laid out once, with its alignment.
     QTextCursor cursor(document());

@@ -13,7 +13,7 @@ class Memo : public QTextEdit, public vcl::FontHeight<Memo> {
     Q_PROPERTY(vcl::Color color READ color WRITE setColor)
     Q_PROPERTY(vcl::Color fontColor READ fontColor WRITE setFontColor)
     Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
-    Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment)
+    Q_PROPERTY(Qt::Alignment alignment READ textAlignment WRITE setTextAlignment)
     Q_PROPERTY(QStringList lines READ lines WRITE setLines)
 
 public:
@@ -23,14 +23,16 @@ public:
     void setColor(vcl::Color color);
     vcl::Color fontColor() const { return font_color_; }
     void setFontColor(vcl::Color color);
-    Qt::Alignment alignment() const { return alignment_; }
-    void setAlignment(Qt::Alignment alignment);
+    // The whole text's alignment; QTextEdit's alignment() is the current paragraph's.
+    Qt::Alignment textAlignment() const { return alignment_; }
+    void setTextAlignment(Qt::Alignment alignment);
 
     // The whole content as lines, and back.
     QStringList lines() const;
     void setLines(const QStringList& lines);
 
-    void setText(const QString& text);
+    // Replaces the whole content with plain text, in the text's alignment.
+    void replaceText(const QString& text);
     QString text() const { return toPlainText(); }
 
     // Puts the selected text on the clipboard as plain text, and where there is one on the

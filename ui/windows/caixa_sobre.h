@@ -9,7 +9,8 @@ class TCaixaSobre;
 }
 
 // The information dialog: the about page "pag1" and the help page "pag3", laid out in
-// resources/caixa_sobre.ui. Created once, hidden, and shown modally by the menu's commands.
+// resources/caixa_sobre.ui. Made by the first command that shows it, then kept, hidden between
+// showings, and shown modally.
 class TCaixaSobre : public QDialog {
     Q_OBJECT
 

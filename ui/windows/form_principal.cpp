@@ -95,7 +95,7 @@ void TFormPrincipal::tratar_erro()
 void TFormPrincipal::show_text(const std::string& windows_1252)
 {
     const QString text = from_ansi(windows_1252);
-    ui->Memo1->setText(text);
+    ui->Memo1->replaceText(text);
     if (!text.isEmpty())
         announcer_->announce(text);
 }
@@ -214,14 +214,19 @@ void TFormPrincipal::Fechar1Click()
     close();
 }
 
+TCaixaSobre& TFormPrincipal::caixaSobre()
+{
+    if (!CaixaSobre)
+        CaixaSobre = new TCaixaSobre(this);
+    return *CaixaSobre;
+}
+
 void TFormPrincipal::Conteudo1Click()
 {
-    if (CaixaSobre)
-        CaixaSobre->showPage("Conteúdo da Ajuda", "pag3");
+    caixaSobre().showPage("Conteúdo da Ajuda", "pag3");
 }
 
 void TFormPrincipal::SobreoCartivo1Click()
 {
-    if (CaixaSobre)
-        CaixaSobre->showPage("Sobre o Cartivo", "pag1");
+    caixaSobre().showPage("Sobre o Cartivo", "pag1");
 }

@@ -16,6 +16,7 @@
 // constructor connects each component's event to its handler below, every one through the same
 // guard (guarded() in application.h). The handlers are short and call the browser.
 
+#include "controls/font_height.h"
 #include "controls/look.h"
 #include "message_browser.h"
 
@@ -30,15 +31,17 @@ class Announcer;
 class Note;
 class TCaixaSobre;
 
-class TFormPrincipal : public QWidget {
+class TFormPrincipal : public QWidget, public vcl::FontHeight<TFormPrincipal> {
     Q_OBJECT
+    Q_PROPERTY(int fontHeight READ fontHeight WRITE setFontHeight)
 
 public:
     // `loader` stands in for the catalogue where a test needs it to fail.
     explicit TFormPrincipal(cartivo::MessageBrowser::Loader loader = nullptr);
     ~TFormPrincipal() override;
 
-    void setCaixaSobre(TCaixaSobre* dialog) { CaixaSobre = dialog; }
+    // The information dialog, made the first time a command shows it.
+    TCaixaSobre& caixaSobre();
     const cartivo::MessageBrowser& browser() const { return browser_; }
 
 public slots:

@@ -10,7 +10,5 @@ Startup::Startup(cartivo::MessageBrowser::Loader loader)
     QGuiApplication::setDesktopFileName("org.cartivo.Cartivo");
     QApplication::setWindowIcon(QIcon(":/pictures/icon.png")); // and its @2x file
     FormPrincipal = std::make_unique<TFormPrincipal>(std::move(loader));
-    CaixaSobre = new TCaixaSobre(FormPrincipal.get());
-    FormPrincipal->setCaixaSobre(CaixaSobre);
     FormPrincipal->show();
 }

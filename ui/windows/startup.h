@@ -7,17 +7,16 @@
 #include <memory>
 
 // The program's start, as main(), the tests and the benchmark run it: the application's name
-// and icon, the two windows made, and the main window shown. The information dialog stays
-// hidden until a command shows it. The caller runs the event loop.
+// and icon, the main window made and shown. The information dialog is made by the first command
+// that shows it. The caller runs the event loop.
 class Startup {
 public:
     // `loader` stands in for the catalogue where a test needs it to fail.
     explicit Startup(cartivo::MessageBrowser::Loader loader = nullptr);
 
     TFormPrincipal& mainWindow() { return *FormPrincipal; }
-    TCaixaSobre& caixaSobre() { return *CaixaSobre; }
+    TCaixaSobre& caixaSobre() { return FormPrincipal->caixaSobre(); }
 
 private:
     std::unique_ptr<TFormPrincipal> FormPrincipal;
-    TCaixaSobre* CaixaSobre; // a child of the main window, which owns it
 };

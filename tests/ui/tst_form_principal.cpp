@@ -298,11 +298,12 @@ private slots:
             << QList<int> { Qt::Key_Return } << " Amizade" << 1 << 1201;
         QTest::newRow("enter at start") << QList<int> { Qt::Key_Enter } << " Amizade" << 1 << 1201;
         QTest::newRow("space at start") << QList<int> { Qt::Key_Space } << " Amizade" << 1 << 1201;
+        // Each press on the subject picked takes it again, as a click on its row does.
         QTest::newRow("return, space on the subject picked")
-            << QList<int> { Qt::Key_Return, Qt::Key_Space, Qt::Key_Return } << " Amizade" << 1
+            << QList<int> { Qt::Key_Return, Qt::Key_Space, Qt::Key_Return } << " Amizade" << 3
             << 1201;
         QTest::newRow("space on a group picked")
-            << QList<int> { Qt::Key_Down, Qt::Key_Space } << " Aniversário" << 1 << 0;
+            << QList<int> { Qt::Key_Down, Qt::Key_Space } << " Aniversário" << 2 << 0;
     }
     void keysMoveTheHighlightAndPick()
     {
@@ -317,6 +318,31 @@ private slots:
         QCOMPARE(spy.count(), clicks);
         QCOMPARE(w->status(), status);
         QCOMPARE(w->memo()->text(), shown ? message(shown) : QString());
+    }
+
+    // Return and Space on the subject being read start it again from its first message, as a
+    // click on its row does.
+    void keysOnTheSubjectReadStartItAgain_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keysOnTheSubjectReadStartItAgain()
+    {
+        QFETCH(int, key);
+        Outline* outline = w->outline();
+        pick(outline, "Natal \\ Geral");
+        next();
+        next();
+        QCOMPARE(w->memo()->text(), message(403));
+        outline->setFocus();
+        QTest::keyClick(outline, Qt::Key(key));
+        QCOMPARE(w->status(), QString(" Natal \\ Geral"));
+        QCOMPARE(w->memo()->text(), message(401));
+        next();
+        QCOMPARE(w->memo()->text(), message(402));
     }
 
     // Opening or closing a group above the highlighted row moves it: the list says so.

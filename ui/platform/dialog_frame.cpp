@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -22,15 +23,33 @@ bool frame_known(const QWidget* window)
     return window->frameGeometry() != window->geometry();
 }
 
+QMargins frame_margins(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry(), client = window->geometry();
+    return { client.left() - frame.left(), client.top() - frame.top(),
+        frame.right() - client.right(), frame.bottom() - client.bottom() };
+}
+
+// The window manager's frame as last seen around any of the program's windows, which all have
+// the same kind: Qt forgets it between showings, and fluxbox then sends no move once it has
+// framed the window again.
+QMargins last_frame;
+
+// By the frame Qt knows, else by the last frame seen, else by the client area. Where Qt knows no
+// frame, move() places the client area, which is then put inside the frame's centred place.
 void centre(QWidget* window)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect frame = window->frameGeometry();
+    const bool known = frame_known(window);
+    if (known)
+        last_frame = frame_margins(window);
+    const QMargins margins = known ? QMargins() : last_frame;
+    const QRect frame = window->frameGeometry().marginsAdded(margins);
     const QPoint corner = centred_top_left(frame.size(), screen->availableGeometry());
     if (frame.topLeft() != corner)
-        window->move(corner);
+        window->move(corner + QPoint(margins.left(), margins.top()));
 }
 
 // The window is centred at every showing on X11 (not on Wayland, where the compositor places it).
@@ -58,6 +77,10 @@ protected:
             // Centred at every showing, by the frame where Qt knows it from the last one.
             if (!event->spontaneous() && !on_wayland_)
                 place();
+            break;
+        case QEvent::Hide:
+            if (frame_known(window_))
+                last_frame = frame_margins(window_);
             break;
         case QEvent::Move:
             // The window manager has framed the window: Qt reads the frame at the first move that

@@ -4,15 +4,12 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QScreen>
 #include <QWidget>
 
 // Windows: the system draws the frame and Qt knows its size as soon as the native window is
 // made, so each window is centred by its whole frame as it is shown. A window of a fixed size
-// gets a frame without sizing borders only with Qt's fixed-size hint. The title bar shows the
-// icon at 16 pixels and the task bar at 24 to 48: each is given as drawn at that size, rather
-// than the 32-pixel one scaled.
+// gets a frame without sizing borders only with Qt's fixed-size hint.
 
 namespace {
 
@@ -48,10 +45,6 @@ private:
 void keep_in_dialog_frame(QWidget* window)
 {
     window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    QIcon icon;
-    for (const char* size : { "_16", "_24", "", "_48", "@2x", "_128", "_256" })
-        icon.addFile(QStringLiteral(":/pictures/icon%1.png").arg(QLatin1String(size)));
-    window->setWindowIcon(icon);
     new DialogFrame(window);
     centre(window);
 }

@@ -439,12 +439,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), focus);
         QCOMPARE(w->status(), QString(" Amizade"));
         QCOMPARE(color_name(w->button("PanelCopia")->color()), QString("clBtnFace"));
-        // Above "Copiar", its right edge on the button's, inside the window.
-        const QRect copia(
-            w->button("PanelCopia")->mapTo(w->form, QPoint()), w->button("PanelCopia")->size());
-        QCOMPARE(note->geometry().right(), copia.right());
-        QVERIFY(note->geometry().bottom() < copia.top());
+        // Inside the window, over nothing that is read or clicked.
         QVERIFY(w->form->rect().contains(note->geometry()));
+        for (const char* name : { "Image1", "Memo1", "SpinButton1", "Outline1", "StatusLine",
+                 "PanelCopia", "Panel5", "Panel2" }) {
+            const QWidget* under = component<QWidget>(w->form, name);
+            const QRect rect(under->mapTo(w->form, QPoint()), under->size());
+            QVERIFY2(!note->geometry().intersects(rect),
+                qPrintable(QString("the note covers %1").arg(name)));
+        }
         // It goes by itself, and not before its two seconds: a timer fires at most 5% early, and
         // it and the clock read here may each round a millisecond down.
         QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 10000);

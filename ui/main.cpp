@@ -1,5 +1,6 @@
 #include "platform/qt_messages.h"
 #include "windows/application.h"
+#include "windows/command_line.h"
 #include "windows/startup.h"
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -8,8 +9,11 @@
 
 int main(int argc, char** argv)
 {
+    CommandLine command_line(argc, argv);
+    if (const auto status = command_line.finished())
+        return *status;
     install_qt_message_handler();
-    Application application(argc, argv);
+    Application application(command_line.argc(), command_line.argv());
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     watch_clipboard();
 #endif

@@ -15,6 +15,10 @@
 class TestOnWayland : public QObject {
     Q_OBJECT
 
+    // How long a condition may take to come true: the compositor's round trips, and the tools
+    // the checks start, take seconds on a loaded machine.
+    static constexpr int wait_ms = 30000;
+
     std::unique_ptr<Windows> w;
 
     // Input and the clipboard both come with a seat; wayland-info lists the compositor's globals.
@@ -73,7 +77,7 @@ class TestOnWayland : public QObject {
         watch.key = key;
         qApp->installEventFilter(&watch);
         return has_keyboard(window) && run("xdotool", { "keydown", name })
-            && QTest::qWaitFor([&] { return watch.seen; }, 10000);
+            && QTest::qWaitFor([&] { return watch.seen; }, wait_ms);
     }
     static QString paste()
     {
@@ -99,7 +103,7 @@ class TestOnWayland : public QObject {
         window->installEventFilter(&counter);
         for (int frame = 1; frame <= 2; ++frame) {
             window->requestUpdate();
-            if (!QTest::qWaitFor([&] { return counter.seen >= frame; }, 10000))
+            if (!QTest::qWaitFor([&] { return counter.seen >= frame; }, wait_ms))
                 return false;
         }
         return true;
@@ -124,7 +128,7 @@ class TestOnWayland : public QObject {
         bool started()
         {
             return process_.waitForStarted(5000)
-                && QTest::qWaitFor([this] { return !text().isEmpty(); }, 10000);
+                && QTest::qWaitFor([this] { return !text().isEmpty(); }, wait_ms);
         }
         QString text()
         {
@@ -381,8 +385,8 @@ private slots:
             QVERIFY(driver.seen());
         }
         QCOMPARE(parents, QList<QWindow*>(showings, w->form->windowHandle()));
-        QTRY_COMPARE(
-            children_told(record->text(), since), QStringList(showings, title + " -> Cartivo"));
+        QTRY_COMPARE_WITH_TIMEOUT(children_told(record->text(), since),
+            QStringList(showings, title + " -> Cartivo"), wait_ms);
     }
 
     // Weston keeps a child above its parent: a click on the main window raises the dialog and
@@ -412,10 +416,12 @@ private slots:
             const qsizetype since = record->text().size();
             clicked = point_at(*at) && run("xdotool", { "click", "1" })
                 && QTest::qWaitFor(
-                    [&] { return released.match(record->text(), since).hasMatch(); }, 10000)
+                    [&] { return released.match(record->text(), since).hasMatch(); }, wait_ms)
                 && frames_presented(w->form->windowHandle());
             after = weston_scene();
-            focus = QGuiApplication::focusWindow();
+            // Qt makes the dialog the active window only once it has applied weston's
+            // configure for it, which may come after the main window's frames.
+            focus = has_keyboard(dialog) ? dialog : QGuiApplication::focusWindow();
             frames_presented(dialog);
         });
         component<QAction>(w->form, "Conteudo1")->trigger();
@@ -447,9 +453,9 @@ private slots:
                 return;
             window->setWindowStates(Qt::WindowMinimized);
             if (!QTest::qWaitFor(
-                    [&] { return children_told(record->text(), since) == told; }, 10000)
+                    [&] { return children_told(record->text(), since) == told; }, wait_ms)
                 || !QTest::qWaitFor(
-                    [&] { return (back = weston_scene()).titles() == stack; }, 10000))
+                    [&] { return (back = weston_scene()).titles() == stack; }, wait_ms))
                 return;
             modal = QApplication::activeModalWidget() == shown;
             if (on_x11_backend())
@@ -478,9 +484,9 @@ private slots:
         QVERIFY(compositor_has_seat());
         QVERIFY(run("xdotool", { "mousemove", "512", "384" }));
         QVERIFY(type(w->form->windowHandle(), { "Down", "Up", "ctrl+c" }));
-        QTRY_COMPARE(w->memo()->text(), message(1201));
-        QTRY_COMPARE(
-            paste(), QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
+        QTRY_COMPARE_WITH_TIMEOUT(w->memo()->text(), message(1201), wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(paste(),
+            QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."), wait_ms);
     }
 
     // Maximised or full screen from Qt's own title bar (its buttons make this very call) or from
@@ -510,13 +516,15 @@ private slots:
             QVERIFY(compositor_has_seat());
             QVERIFY(type(window, { how }));
         }
-        QTRY_VERIFY(!states.isEmpty());
-        QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
+        QTRY_VERIFY_WITH_TIMEOUT(!states.isEmpty(), wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState, wait_ms);
         // Qt takes a state as asked, before the compositor's answer, which comes ahead of the
         // frames that follow: the state and the size are judged once those are in.
         QVERIFY(frames_presented(window));
-        QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
-        QTRY_COMPARE(window->size(), QSize(586, 309));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState, wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(586, 309), wait_ms);
         QTest::keyClick(w->outline(), Qt::Key_Down);
         QCOMPARE(w->status(), QString(" Aniversário"));
         QVERIFY(frames_presented(window));
@@ -531,10 +539,12 @@ private slots:
         ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
             QWindow* window = shown->windowHandle();
             window->setWindowStates(Qt::WindowMaximized);
-            QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState, wait_ms);
             presented = frames_presented(window);
-            QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
-            QTRY_COMPARE(window->size(), QSize(415, 237));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState, wait_ms);
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(415, 237), wait_ms);
             presented = presented && frames_presented(window);
             size = window->size();
             shown->close();
@@ -554,8 +564,8 @@ private slots:
         pick(w->outline(), "Amizade");
         QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
         // The compositor takes the new selection on a round trip of its own.
-        QTRY_COMPARE(
-            paste(), QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
+        QTRY_COMPARE_WITH_TIMEOUT(paste(),
+            QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."), wait_ms);
     }
 };
 

@@ -1,7 +1,6 @@
 #include "windows/command_line.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>

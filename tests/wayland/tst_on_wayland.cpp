@@ -1,6 +1,7 @@
 #include "window_driver.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -487,6 +488,76 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w->memo()->text(), message(1201), wait_ms);
         QTRY_COMPARE_WITH_TIMEOUT(paste(),
             QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."), wait_ms);
+    }
+
+    // Once the help closes with OK, the main window's shortcuts work at the first key that
+    // reaches it, as a user types them straight after: the help again, the menu by either key,
+    // minimising and copying.
+    void shortcutsWorkAtOnceAfterTheHelpCloses_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("does");
+        QTest::newRow("F1") << "F1"
+                            << "help";
+        QTest::newRow("Shift+F10") << "shift+F10"
+                                   << "menu";
+        QTest::newRow("Menu") << "Menu"
+                              << "menu";
+        QTest::newRow("Ctrl+M") << "ctrl+m"
+                                << "minimise";
+        QTest::newRow("Ctrl+C") << "ctrl+c"
+                                << "copy";
+    }
+    void shortcutsWorkAtOnceAfterTheHelpCloses()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, does);
+        if (!on_x11_backend())
+            QSKIP("no X server under the compositor to type on");
+        QVERIFY(compositor_has_seat());
+        QVERIFY(run("xdotool", { "mousemove", "0", "0" }));
+        pick(w->outline(), "Amizade");
+        QWindow* form = w->form->windowHandle();
+        QVERIFY(has_keyboard(form));
+        // OK typed in the dialog; its loop ends once the keyboard is back on the main window.
+        static const QRegularExpression entered(R"(wl_keyboard[@#]\d+\.enter\()");
+        bool closed = false;
+        ModalDriver help(ModalDriver::Dialog, [&](QWidget* shown) {
+            if (!has_keyboard(shown->windowHandle()))
+                return;
+            const qsizetype since = record->text().size();
+            closed = run("xdotool", { "key", "Return" })
+                && QTest::qWaitFor([&] { return !shown->isVisible(); }, wait_ms)
+                && QTest::qWaitFor(
+                    [&] { return entered.match(record->text(), since).hasMatch(); }, wait_ms);
+        });
+        component<QAction>(w->form, "Conteudo1")->trigger();
+        QVERIFY(help.seen());
+        QVERIFY(closed);
+
+        QGuiApplication::clipboard()->setText("antes");
+        // Held down until it has done its work, as a user's key is held for a moment: weston
+        // grants a menu's grab only while the key that opened it is down.
+        const qsizetype since = record->text().size();
+        static const QRegularExpression minimised(R"(xdg_toplevel[@#]\d+\.set_minimized\(\))");
+        bool answered = false;
+        ModalDriver shown(does == "menu" ? ModalDriver::Menu : ModalDriver::Dialog,
+            [&](QWidget* window) { answered = QTest::qWaitForWindowExposed(window); });
+        const QStringList keys = key.split('+');
+        const auto release = qScopeGuard([&] {
+            QStringList up = keys;
+            std::reverse(up.begin(), up.end());
+            run("xdotool", QStringList { "keyup" } + up);
+        });
+        QVERIFY(run("xdotool", QStringList { "keydown" } + keys));
+        if (does == "minimise")
+            answered = QTest::qWaitFor(
+                [&] { return minimised.match(record->text(), since).hasMatch(); }, wait_ms);
+        else if (does == "copy")
+            answered = QTest::qWaitFor([&] { return paste() == message(1201); }, wait_ms);
+        else
+            answered = QTest::qWaitFor([&] { return answered; }, wait_ms);
+        QVERIFY2(answered, qPrintable(key + " did nothing"));
     }
 
     // Maximised or full screen from Qt's own title bar (its buttons make this very call) or from

@@ -64,7 +64,13 @@ private slots:
         QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
         const Qt::WindowFlags flags = form->windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
+#ifdef Q_OS_WIN
+        // Windows' task bar and Win+Down minimise only a window with the minimise box.
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+#else
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+#endif
         // The old face is not on Linux; its free look-alike must be what draws the captions.
         QCOMPARE(QFontInfo(w->panel("StatusLine")->font()).family(), QString("Liberation Sans"));
     }

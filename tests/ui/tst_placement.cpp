@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestPlacement : public QObject {
     Q_OBJECT
 
@@ -40,6 +42,35 @@ private slots:
         const QPoint at = centred_top_left(frame, available);
         QCOMPARE(at, expected);
         QVERIFY(available.contains(at));
+    }
+
+    // What Qt reports for screens it cannot scale, and frames of sizes no window has, at the ends
+    // of the int range: no overflow, and still never above or left of the area.
+    void extremeGeometriesKeepTheRule_data()
+    {
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("expected");
+        constexpr int lowest = std::numeric_limits<int>::min();
+        constexpr int highest = std::numeric_limits<int>::max();
+        QTest::newRow("a one-pixel area at the lowest coordinates")
+            << QSize(586, 309) << QRect(QPoint(lowest, lowest), QPoint(lowest, lowest))
+            << QPoint(lowest, lowest);
+        QTest::newRow("a frame of the lowest size")
+            << QSize(lowest, lowest) << QRect(0, 0, 1024, 768) << QPoint(1073742336, 1073742208);
+        QTest::newRow("at the highest coordinates")
+            << QSize(lowest, lowest)
+            << QRect(QPoint(highest - 99, highest - 99), QPoint(highest, highest))
+            << QPoint(highest, highest);
+    }
+    void extremeGeometriesKeepTheRule()
+    {
+        QFETCH(QSize, frame);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, expected);
+        const QPoint at = centred_top_left(frame, available);
+        QCOMPARE(at, expected);
+        QVERIFY(at.x() >= available.x() && at.y() >= available.y());
     }
 };
 

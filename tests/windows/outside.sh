@@ -3,15 +3,19 @@
 # manager (openbox), from the folder the zip holds: the window maps at 586 × 309, centred, with
 # the program's icon; a click on a subject and the arrows change the message; "Copiar" puts the
 # exact message, accents and all, on the clipboard as X11 clients read it; F1 opens the help;
-# "Fechar" ends the program with status 0 and the copy is still there; Qt's own texts in
-# Portuguese were found.
-#   tests/x11/with_xvfb.sh tests/windows/outside.sh FOLDER
+# the main window has Windows' minimise box (and Wine gives its X frame the minimise function),
+# so that the task bar minimises and restores it (as Wine's task bar does it: the window goes and comes back
+# where it was); "Fechar" ends the program with status 0 and the copy is still there; Qt's own
+# texts in Portuguese were found. The Wine prefix is in WORK, with Wine's menu builder off.
+#   tests/x11/with_xvfb.sh tests/windows/outside.sh FOLDER WORK
 set -euo pipefail
 export LC_ALL=C.UTF-8 LANGUAGE=
 folder=$(realpath "$1")
 catalogue=$(dirname "$0")/../../resources/catalogue.txt
-work=$(mktemp -d)
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+work=$(realpath -m "$2")
+rm -rf "$work"
+mkdir -p "$work"
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
 wm=
 program=
 cleanup() {
@@ -125,6 +129,35 @@ xdotool key Return
 until_true 30 sh -c '! xdotool search --onlyvisible --name Ajuda >/dev/null 2>&1' ||
     fail "Return left the help window open"
 echo "outside: F1 opens the help window, centred, and Return closes it"
+
+# The task bar's click: Windows offers it only to a window with the minimise box, as it does
+# Win+Down and the system menu's Minimise; Wine's task bar sends it to any window.
+x86_64-w64-mingw32-gcc -std=c11 -O2 -o "$work/probe.exe" "$(dirname "$0")/probe.c"
+frame=$(wine "$work/probe.exe" frame Cartivo | tr -d '\r')
+[[ "$frame" == *"minimise-box yes"* ]] ||
+    fail "the main window cannot be minimised from the task bar: $frame"
+# Wine gives the X frame the functions the style allows (_MOTIF_WM_HINTS, its second field;
+# 8 is minimise): openbox's frame and menu then offer Minimise, as Windows' system menu does.
+functions=$(xprop -id "$window" _MOTIF_WM_HINTS | sed -n 's/.* = [^,]*, *\([^,]*\),.*/\1/p')
+[ $((functions & 8)) -ne 0 ] || fail "the X frame offers no minimise: functions $functions"
+place=$(geometry "$window")
+hidden() {
+    xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN
+}
+[ "$(wine "$work/probe.exe" taskbar Cartivo | tr -d '\r')" = minimised ] ||
+    fail "the task bar's click did not minimise the window"
+until_true 10 hidden || fail "minimised, the window is still on the screen"
+[ "$(wine "$work/probe.exe" taskbar Cartivo | tr -d '\r')" = restored ] ||
+    fail "the task bar's second click did not restore the window"
+until_true 10 sh -c "! xprop -id $window _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN" ||
+    fail "restored, the window is still hidden"
+until_true 10 sh -c "[ \"\$(xwininfo -id $window | grep -c 'Map State: IsViewable')\" = 1 ]" ||
+    fail "restored, the window is not mapped"
+in_place() {
+    [ "$(geometry "$window")" = "$place" ]
+}
+until_true 10 in_place || fail "restored, the window moved from $place to $(geometry "$window")"
+echo "outside: $frame; the task bar's clicks minimise and restore it in place"
 
 click 546 292
 status=0

@@ -1,5 +1,5 @@
 #include "window_driver.h"
-#include "x11/run_serving.h"
+#include "x11/cartivo_process.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
@@ -24,11 +24,6 @@
 class TestDesktop : public QObject {
     Q_OBJECT
 
-    static QByteArray paste(const char* target)
-    {
-        return run_serving("xclip", { "-o", "-selection", "clipboard", "-target", target });
-    }
-
     // Every wake-up of any of the process's threads, as the kernel counts them.
     static qint64 context_switches(qint64 pid)
     {
@@ -44,77 +39,6 @@ class TestDesktop : public QObject {
             }
         }
         return total;
-    }
-
-    // The program's main window, once mapped; 0 when it has none.
-    static QString visible_window(qint64 pid)
-    {
-        return QString::fromUtf8(
-            run_serving("xdotool", { "search", "--onlyvisible", "--pid", QString::number(pid) })
-                .split('\n')
-                .first());
-    }
-
-    struct Program {
-        QProcess process;
-        QString window;
-
-        bool start(const QStringList& arguments = {})
-        {
-            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            process.start(CARTIVO, arguments);
-            if (!process.waitForStarted(5000))
-                return false;
-            if (!QTest::qWaitFor(
-                    [&] { return !(window = visible_window(process.processId())).isEmpty(); },
-                    30000))
-                return false;
-            // Without a window manager nothing gives the window the keyboard.
-            run_serving("xdotool", { "windowfocus", "--sync", window });
-            return true;
-        }
-        // Return takes "Amizade", which is highlighted at start, and Ctrl+C copies it.
-        bool copyAmizade()
-        {
-            run_serving("xdotool", { "key", "--delay", "50", "Return", "ctrl+c" });
-            return QTest::qWaitFor(
-                [] { return paste("UTF8_STRING") == amizade().toUtf8(); }, 30000);
-        }
-        void clickFechar()
-        {
-            run_serving("xdotool", { "mousemove", "--window", window, "546", "292", "click", "1" });
-        }
-        // Waited for with the event loop running, so that this process can answer the program as
-        // it ends (the clipboard manager below does).
-        bool ended(int ms)
-        {
-            return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, ms);
-        }
-        bool windowGone()
-        {
-            return QTest::qWaitFor(
-                [&] { return visible_window(process.processId()).isEmpty(); }, 30000);
-        }
-        ~Program()
-        {
-            if (process.state() != QProcess::NotRunning) {
-                process.kill();
-                process.waitForFinished(5000);
-            }
-        }
-    };
-
-    // Under the sanitizers the leak check the program makes as it ends takes part of that time
-    // (180 ms on an idle machine), which a loaded one stretches.
-#ifdef CARTIVO_SANITIZED
-    static constexpr int ends_within_ms = 5000;
-#else
-    static constexpr int ends_within_ms = 1000;
-#endif
-
-    static QString amizade()
-    {
-        return QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las.");
     }
 
     // The window's pixels as the X server has them, once two looks a moment apart agree.
@@ -136,10 +60,7 @@ class TestDesktop : public QObject {
     enum Since { NoCopySince, LaterCopy, CopyAtTheSameTime };
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
-    }
+    void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("xcb")); }
 
     // Help and the version are answered in Portuguese on the standard output, and the program
     // ends without a window, although a display is there.
@@ -211,8 +132,7 @@ private slots:
             environment.insert("QT_QPA_PLATFORM", "offscreen");
         if (arguments.first() == "-display")
             environment.remove("DISPLAY");
-        cartivo.process.setProcessEnvironment(environment);
-        QVERIFY2(cartivo.start(arguments), "no window");
+        QVERIFY2(cartivo.start(environment, arguments), "no window");
         QCOMPARE(
             run_serving("xdotool", { "getwindowname", cartivo.window }), QByteArray("Cartivo\n"));
         QVERIFY(look.size() == QSize(586, 309));
@@ -412,69 +332,6 @@ private:
         return frame;
     }
 
-    static xcb_window_t selection_owner(const char* selection)
-    {
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-        xcb_window_t owner = XCB_WINDOW_NONE;
-        auto* atom = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, false, uint16_t(std::strlen(selection)), selection), nullptr);
-        if (atom) {
-            if (auto* reply = xcb_get_selection_owner_reply(
-                    c, xcb_get_selection_owner(c, atom->atom), nullptr)) {
-                owner = reply->owner;
-                std::free(reply);
-            }
-            std::free(atom);
-        }
-        xcb_disconnect(c);
-        return owner;
-    }
-
-    // A desktop's clipboard manager, on a D-Bus session and in a home of its own (the settings
-    // store it reads is reached through that bus), in a process group of its own that ends with
-    // it. What it prints is shown when the test fails.
-    struct DesktopManager {
-        QTemporaryDir home;
-        QProcess process;
-
-        bool start(const QStringList& command)
-        {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            for (const char* name :
-                { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR" })
-                environment.insert(name, home.path());
-            environment.remove("DBUS_SESSION_BUS_ADDRESS");
-            process.setProcessEnvironment(environment);
-            process.setChildProcessModifier([] { setsid(); });
-            process.setProcessChannelMode(QProcess::MergedChannels);
-            process.setStandardOutputFile(home.filePath("output"));
-            process.start("dbus-run-session", QStringList { "--" } + command);
-            return process.waitForStarted(5000)
-                && QTest::qWaitFor(
-                    [] { return selection_owner("CLIPBOARD_MANAGER") != XCB_WINDOW_NONE; }, 30000);
-        }
-        ~DesktopManager()
-        {
-            const auto group = -pid_t(process.processId());
-            if (process.state() != QProcess::NotRunning) {
-                kill(group, SIGTERM);
-                if (!process.waitForFinished(10000)) {
-                    kill(group, SIGKILL);
-                    process.waitForFinished(5000);
-                }
-            }
-            // The next one must not take this one's selection for its own.
-            [[maybe_unused]] const bool gone = QTest::qWaitFor(
-                [] { return selection_owner("CLIPBOARD_MANAGER") == XCB_WINDOW_NONE; }, 30000);
-            if (QTest::currentTestFailed()) {
-                QFile output(home.filePath("output"));
-                if (output.open(QIODevice::ReadOnly))
-                    qWarning("The clipboard manager printed:\n%s", output.readAll().constData());
-            }
-        }
-    };
-
-    // Whether another program has fetched the text of this process's copy.
     class TextFetches : public QAbstractNativeEventFilter {
     public:
         TextFetches() { QCoreApplication::instance()->installNativeEventFilter(this); }

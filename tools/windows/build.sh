@@ -2,11 +2,15 @@
 # Cartivo for Windows, made on this Debian machine (./build.sh windows): installs what it needs,
 # builds Qt for Windows once (tools/windows/qt.sh, which says where it keeps it), cross-builds
 # Cartivo with MinGW-w64 (the catalogue compiler built for this machine and run here), runs the
-# tests under Wine, makes Cartivo-VERSION-windows-x86_64.zip and Cartivo-VERSION-setup.exe here,
-# installs and uninstalls the installer under Wine and tries Cartivo.exe from outside. Each trial
-# runs even when one before it failed; one summary at the end.
+# tests under Wine, makes Cartivo-VERSION-windows-x86_64.zip, Cartivo-VERSION-setup.exe and the
+# source of the Qt they hold here (signed when CARTIVO_SIGN_PFX names a certificate,
+# tools/windows/sign.sh), tries the installer under Wine in each case where a user's files or
+# a running Cartivo are at stake, checks the release's manifest, notices and signatures, and
+# tries Cartivo.exe from outside. Each trial runs even when one before it failed; one summary at
+# the end.
 # Folders: build-windows/host (the catalogue compiler), build-windows/cross (the program, its
-# tests and the Wine prefix they run in), build-windows/files (what the zip and installer hold).
+# tests and the Wine prefix they run in), build-windows/files (what the zip and installer hold),
+# build-windows/trials (the trials' Wine prefixes).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -17,7 +21,7 @@ step() {
 
 step "Debian packages"
 packages=(cmake ninja-build g++ qt6-base-dev libxcb1-dev qt6-translations-l10n dpkg-dev xz-utils
-    g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils
+    g++-mingw-w64-x86-64-posix wine wine64 nsis icoutils jq osslsigncode openssl
     xvfb xauth openbox xdotool xclip x11-utils fonts-liberation)
 tools/install_packages.sh "${packages[@]}"
 
@@ -38,64 +42,59 @@ host_compiler=build-windows/host/tools/catalogue_compiler/catalogue_compiler
 cmake -S . -B build-windows/cross -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DCARTIVO_WERROR="$werror" \
     -DCARTIVO_HOST_CATALOGUE_COMPILER="$PWD/$host_compiler" \
-    >/dev/null
+    -DCARTIVO_RELEASE_FILES="$PWD/build-windows/files" >/dev/null
 cmake --build build-windows/cross --parallel "$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-windows/cross/CMakeCache.txt)
 
-# What the zip and the installer hold: the program, the DLLs it loads (Qt's and the compiler's
-# runtime, found from the imports of each file; the others are Windows' own), the platform and
-# style plugins, Qt's texts in Portuguese, stripped, and the licences.
+# What the zip and the installer hold (packaging/windows/windows.cmake): the program, the DLLs
+# it loads, Qt's plugins and texts, the notices and licences, installed and stripped.
 step "The files shipped"
 files=build-windows/files/Cartivo
 rm -rf build-windows/files
-mkdir -p "$files/platforms" "$files/styles" "$files/translations" "$files/licenses"
-cp build-windows/cross/Cartivo.exe "$files/"
-cp "$qt/plugins/platforms/qwindows.dll" "$files/platforms/"
-cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$files/styles/"
-cp "$qt/translations/qtbase_pt_BR.qm" "$files/translations/"
-search=("$qt/bin")
-for dll in libstdc++-6.dll libwinpthread-1.dll; do
-    search+=("$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")")")
-done
-queue=("$files/Cartivo.exe" "$files"/platforms/*.dll "$files"/styles/*.dll)
-while [ ${#queue[@]} -gt 0 ]; do
-    file=${queue[0]}
-    queue=("${queue[@]:1}")
-    for dll in $(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p'); do
-        [ -e "$files/$dll" ] && continue
-        for folder in "${search[@]}"; do
-            if [ -e "$folder/$dll" ]; then
-                cp "$folder/$dll" "$files/"
-                queue+=("$files/$dll")
-                break
-            fi
-        done
-    done
-done
-x86_64-w64-mingw32-strip --strip-unneeded "$files"/*.exe "$files"/*.dll "$files"/*/*.dll
-sed 's/$/\r/' LICENSE >"$files/LICENSE.txt"
-cp -r "$qt/licenses" "$files/licenses/Qt"
-mkdir -p "$files/licenses/MinGW-w64" "$files/licenses/GCC"
-cp /usr/share/doc/mingw-w64-common/copyright "$files/licenses/MinGW-w64/copyright.txt"
-cp /usr/share/doc/gcc-mingw-w64-base/copyright "$files/licenses/GCC/copyright.txt"
+cmake --install build-windows/cross --prefix build-windows/files --strip >/dev/null
+if [ -n "${CARTIVO_SIGN_PFX:-}" ]; then
+    tools/windows/sign.sh "$files/Cartivo.exe"
+    sign=(-DSIGN="$PWD/tools/windows/sign.sh")
+    echo "Signed with $CARTIVO_SIGN_PFX: Cartivo.exe, the uninstaller and the installer"
+else
+    sign=()
+    echo "Unsigned release: CARTIVO_SIGN_PFX names no certificate (tools/windows/sign.sh)"
+fi
 
 step "The zip"
 zip=Cartivo-$version-windows-x86_64.zip
-rm -f "$zip"
-(cd build-windows/files && cmake -E tar cf "$OLDPWD/$zip" --format=zip Cartivo)
+rm -rf build-windows/package
+cpack --config build-windows/cross/CPackConfig.cmake -B build-windows/package >/dev/null
+cp "build-windows/package/$zip" .
+# The source of the Qt in the DLLs, which their licence has published beside them.
+qt_source=$(basename "$qt"/release/qt6-base-*-source.tar.xz)
+cp "$qt/release/$qt_source" .
 
+# The installer's list of what it installs: each file, then each folder deepest first.
 step "The installer"
 setup=Cartivo-$version-setup.exe
-makensis -V2 -DVERSION="$version" -DFILES="$PWD/$files" \
+list=build-windows/installer/Cartivo-arquivos.txt
+mkdir -p build-windows/installer
+(
+    cd "$files"
+    {
+        find . -type f | sed 's|^\./||' | sort
+        echo Desinstalar.exe
+        find . -mindepth 1 -type d | sed 's|^\./||; s|$|/|' | sort -r
+    } | sed 's|/|\\|g; s/$/\r/'
+) >"$list"
+makensis -V2 -INPUTCHARSET UTF8 -DVERSION="$version" -DFILES="$PWD/$files" \
+    -DLIST="$(basename "$list")" -DLIST_FILE="$PWD/$list" \
+    -DSIZE_KB="$(du -sk "$files" | cut -f1)" \
     -DICON="$PWD/build-windows/cross/packaging/cartivo.ico" \
-    -DOUTFILE="$PWD/$setup" packaging/windows/cartivo.nsi
-ls -l "$zip" "$setup"
+    -DOUTFILE="$PWD/$setup" "${sign[@]}" packaging/windows/cartivo.nsi
+ls -l "$zip" "$setup" "$qt_source"
 
 # The trials: every one runs even when one before it failed; each adds a line to the summary.
 summary=()
 failed=0
 note() { # passed|FAILED TEXT
-    summary+=("$(printf '%-8s %s' "$1" "$2")")
+    summary+=("$(printf '%-8s %s' "$1" "${*:2}")")
     [ "$1" = FAILED ] && failed=1
     return 0
 }
@@ -116,15 +115,32 @@ else
     note passed "tests under Wine: ${counts#* } of ${counts#* } passed"
 fi
 
+trials=build-windows/trials
 step "The installer under Wine"
-if tests/x11/with_xvfb.sh tests/windows/installer.sh "$setup"; then
-    note passed "installer: installed silently, started, uninstalled, nothing left"
+if tests/x11/with_xvfb.sh tests/windows/installer.sh "$setup" "$trials/installer"; then
+    note passed "installer: a user's files kept in each case, a running Cartivo left alone," \
+        "the recorded folder reused, nothing left"
 else
     note FAILED "installer (above)"
 fi
 
+step "What the release holds"
+if tests/windows/release.sh "$zip" "$qt_source" "$trials/release"; then
+    note passed "release: manifest, notices of every DLL's libraries, Qt's source"
+else
+    note FAILED "release (above)"
+fi
+
+step "Signing"
+if tests/windows/signing.sh "$files" "$list" build-windows/cross/packaging/cartivo.ico \
+    "$version" "$trials/signing"; then
+    note passed "signing: program, installer and uninstaller signed with a trial certificate"
+else
+    note FAILED "signing (above)"
+fi
+
 step "Cartivo.exe from outside under Wine"
-if tests/x11/with_xvfb.sh tests/windows/outside.sh "$files"; then
+if tests/x11/with_xvfb.sh tests/windows/outside.sh "$files" "$trials/outside"; then
     note passed "Cartivo.exe under Wine with openbox: every check passed"
 else
     note FAILED "Cartivo.exe under Wine (above)"
@@ -133,5 +149,7 @@ fi
 step "Done"
 echo "Summary:"
 printf '  %s\n' "${summary[@]}"
-printf '  %-8s %s\n' made "$(du -h "$zip" | cut -f1) $zip, $(du -h "$setup" | cut -f1) $setup"
+sizes="$(du -h "$zip" | cut -f1) $zip, $(du -h "$setup" | cut -f1) $setup,"
+sizes+=" $(du -h "$qt_source" | cut -f1) $qt_source"
+printf '  %-8s %s\n' made "$sizes"
 exit "$failed"

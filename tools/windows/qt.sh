@@ -5,7 +5,10 @@
 #   tools/windows/qt.sh
 # The folder is qt-VERSION-mingw-w64-x86_64 in the cache: $CARTIVO_CACHE, else /var/cache/cartivo
 # for root, else ${XDG_CACHE_HOME:-~/.cache}/cartivo. It is reused while Debian's qtbase version,
-# the compiler and the options below are the same; deleting it builds Qt afresh. The source comes
+# the compiler and the options below are the same; deleting it builds Qt afresh. Beside Qt it
+# keeps, in release/, what a release of its DLLs needs: the corresponding source (Debian's source
+# with its patches applied, and how it was configured) and, for each DLL, the source files
+# compiled into it, from which the notices of the libraries it holds are found. The source comes
 # through apt-get source with deb-src lines of this machine's own archives in a private list, so
 # the system's apt sources stay as they are. CARTIVO_JOBS sets the build's parallel jobs.
 set -euo pipefail
@@ -53,6 +56,7 @@ recipe=$(
         dpkg-query -W -f='${Version}\n' g++-mingw-w64-x86-64-posix
         printf '%s\n' "${options[@]}"
         cat "$toolchain"
+        echo "release files 2" # what release/ holds: a change builds Qt again to keep it
     } | md5sum | cut -c1-32
 )
 
@@ -114,8 +118,79 @@ cmake --build "$work/build" --parallel "${CARTIVO_JOBS:-$(nproc)}" >"$work/build
 }
 cmake --install "$work/build" >/dev/null
 # The licences of Qt and of the libraries it holds, which go with every copy of its DLLs.
-rm -rf "$prefix/licenses"
+rm -rf "$prefix/licenses" "$prefix/release"
 cp -r "$work/src/LICENSES" "$prefix/licenses"
+release=$prefix/release
+mkdir -p "$release/compiled"
+# Every file each DLL is made of, sources and the files they include, as Ninja knows them (its
+# graph and the compiler's dependency lists), relative to the source.
+(
+    cd "$work/build"
+    find bin plugins -name '*.dll' | while read -r dll; do
+        objects=$(ninja -t inputs "$dll" | grep '\.obj$' || true)
+        {
+            ninja -t inputs "$dll"
+            # shellcheck disable=SC2086 # one argument per object
+            [ -z "$objects" ] || ninja -t deps $objects | sed -n 's/^    //p'
+        } | sed -n "s|^$work/src/||p; s|^\.\./src/||p" | sort -u \
+            >"$release/compiled/${dll//\//_}.txt"
+    done
+)
+# What Qt's source says of each library it holds: name, version, copyright, licence, and the
+# licence texts it names. Qt's files break lines inside their strings, which JSON does not
+# allow: those breaks are written as \n.
+(
+    cd "$work/src"
+    find . -name qt_attribution.json | sed 's|^\./||' | sort | while read -r json; do
+        mkdir -p "$release/attributions/$(dirname "$json")"
+        awk '{
+            out = ""
+            for (i = 1; i <= length($0); i++) {
+                c = substr($0, i, 1)
+                if (quoted && c == "\\") { out = out c substr($0, i + 1, 1); i++; continue }
+                if (c == "\"") quoted = !quoted
+                out = out c
+            }
+            printf "%s%s", out, quoted ? "\\n" : "\n"
+        }' "$json" >"$release/attributions/$json"
+        jq -r 'if type == "array" then .[] else . end | .LicenseFile // empty' \
+            "$release/attributions/$json" | tr ' ' '\n' | sed '/^$/d' | while read -r text; do
+            text=$(realpath -m --relative-to=. "$(dirname "$json")/$text")
+            [ ! -f "$text" ] || echo "$text"
+        done
+    done | sort -u | tar -cf - -T - | tar -xf - -C "$release/attributions"
+)
+# The corresponding source: the tree as built, and the command that configured it.
+{
+    echo "Qt $upstream for Windows (x86_64), as built for Cartivo"
+    echo
+    echo "Source: Debian's qt6-base $version, unpacked with its patches applied"
+    echo "(dpkg-source -x qt6-base_$version.dsc), in the folder qt6-base-$version."
+    echo "Compiler: $(x86_64-w64-mingw32-g++-posix --version | head -n 1)"
+    echo "(Debian's g++-mingw-w64-x86-64-posix $(dpkg-query -W -f='${Version}' \
+        g++-mingw-w64-x86-64-posix)); the host tools moc, rcc and uic are those of Debian's"
+    echo "qt6-base-dev $version."
+    echo
+    echo "Configured and built with CMake and Ninja:"
+    echo
+    echo "  cmake -G Ninja -S qt6-base-$version -B build \\"
+    echo "    -DCMAKE_TOOLCHAIN_FILE=mingw-w64-x86_64.cmake -DCMAKE_INSTALL_PREFIX=PREFIX \\"
+    echo "    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=$host_cmake \\"
+    echo "    ${options[*]}"
+    echo
+    echo "  cmake --build build && cmake --install build"
+    echo
+    echo "mingw-w64-x86_64.cmake, the toolchain file:"
+    echo
+    sed 's/^/  /' "$toolchain"
+    echo
+    echo "What configure found (config.summary):"
+    echo
+    sed 's/^/  /' "$work/build/config.summary"
+} >"$release/BUILDING.txt"
+tar -cf - --transform "s|^src|qt6-base-$version|" --sort=name --owner=0 --group=0 --mtime=@0 \
+    -C "$work" src -C "$release" BUILDING.txt |
+    xz -T0 -6 >"$release/qt6-base-$version-source.tar.xz"
 translations
 echo "$recipe" >"$prefix/cartivo-recipe"
 rm -rf "$work"

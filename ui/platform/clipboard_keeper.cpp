@@ -1,9 +1,11 @@
 #include "platform/clipboard_keeper.h"
 
+#include "platform/end_signals.h"
 #include "platform/x11.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QThreadPool>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 namespace {
@@ -61,6 +64,78 @@ xcb_window_t owner_of(xcb_connection_t* connection, xcb_atom_t selection)
     return owner;
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+// Workaround(X11, Qt 6.4–6.11): odd MULTIPLE lists overrun Qt — docs/qt-workarounds.md#multiple
+//
+// A MULTIPLE request asks for several targets at once, listed in pairs of a target and a
+// property on the requestor's window. Qt copies the whole list into an array sized for whole
+// pairs, so a list of an odd number of atoms writes past it; an empty list leaks; and as Qt
+// serves each request with round trips to the X server, a client that asks faster than that
+// grows Qt's event queue without bound. Such requests are refused here, before Qt sees them.
+class MultipleRequests {
+public:
+    // Whether the request is refused; Qt is then not to see it.
+    bool refused(xcb_connection_t* c, const xcb_selection_request_event_t& request)
+    {
+        if (!too_fast(client_of(c, request.requestor)) && well_formed(c, request))
+            return false;
+        xcb_selection_notify_event_t refusal {};
+        refusal.response_type = XCB_SELECTION_NOTIFY;
+        refusal.time = request.time;
+        refusal.requestor = request.requestor;
+        refusal.selection = request.selection;
+        refusal.target = request.target;
+        refusal.property = XCB_ATOM_NONE;
+        xcb_send_event(c, false, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+            reinterpret_cast<const char*>(&refusal));
+        xcb_flush(c);
+        return true;
+    }
+
+private:
+    // A list of one or more whole pairs of atoms.
+    bool well_formed(xcb_connection_t* c, const xcb_selection_request_event_t& request)
+    {
+        if (atom_pair_ == XCB_ATOM_NONE)
+            atom_pair_ = x11_atom(c, "ATOM_PAIR");
+        // Asking for no value gives the property's type, format and length.
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(c,
+            xcb_get_property(
+                c, false, request.requestor, request.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
+            nullptr);
+        const bool whole_pairs = reply && reply->type == atom_pair_ && reply->format == 32
+            && reply->bytes_after > 0 && reply->bytes_after % 8 == 0;
+        std::free(reply);
+        return whole_pairs;
+    }
+
+    // More than a burst of requests, or more than a steady rate, from one client: far more than
+    // any program that pastes or saves the clipboard asks.
+    bool too_fast(uint32_t client)
+    {
+        constexpr double burst = 64, per_second = 64;
+        if (!clock_.isValid())
+            clock_.start();
+        const double now = clock_.elapsed() / 1000.0;
+        Allowance& a = allowances_.try_emplace(client, Allowance { burst, now }).first->second;
+        a.requests = std::min(burst, a.requests + (now - a.since) * per_second);
+        a.since = now;
+        if (a.requests < 1)
+            return true;
+        a.requests -= 1;
+        return false;
+    }
+
+    struct Allowance {
+        double requests; // how many may come now
+        double since; // seconds
+    };
+    std::map<uint32_t, Allowance> allowances_;
+    QElapsedTimer clock_;
+    xcb_atom_t atom_pair_ = XCB_ATOM_NONE;
+};
+#endif
+
 // Watches the clipboard from the start: which programs fetch the contents of the latest copy (a
 // clipboard manager that keeps a history fetches each copy as it is made, and so has it before
 // it is asked to save it), and the losses of a selection.
@@ -75,6 +150,10 @@ public:
             if (atoms_.empty())
                 atoms_ = x11_atoms(c, { "CLIPBOARD", "TARGETS", "TIMESTAMP", "MULTIPLE" });
             const auto* request = static_cast<const xcb_selection_request_event_t*>(message);
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+            if (request->target == atoms_[3] && multiple_.refused(c, *request))
+                return true;
+#endif
             if (request->selection == atoms_[0]
                 && std::find(atoms_.begin() + 1, atoms_.end(), request->target) == atoms_.end())
                 fetchers_.insert(client_of(c, request->requestor));
@@ -90,12 +169,21 @@ public:
         }
         return false;
     }
-    bool fetched_by(uint32_t client) const { return fetchers_.count(client) > 0; }
-    void forget() { fetchers_.clear(); }
+    bool fetched_by(uint32_t client) const
+    {
+        return fetchers_.count(client) > 0;
+    }
+    void forget()
+    {
+        fetchers_.clear();
+    }
 
 private:
     std::vector<xcb_atom_t> atoms_;
     std::set<uint32_t> fetchers_;
+#if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
+    MultipleRequests multiple_;
+#endif
 };
 
 ClipboardWatch watch;
@@ -272,8 +360,10 @@ void serve_until_taken(xcb_connection_t* c)
 {
     QEventLoop loop;
     ClipboardLoss loss(c, loop);
+    quit_on_end_signals(&loop); // the session is ending: nobody is left to paste
     qApp->installNativeEventFilter(&loss);
-    if (holds(c, "CLIPBOARD")) { // asked once the filter is in, so that no loss goes unseen
+    // Asked once the filter is in, so that no loss goes unseen.
+    if (holds(c, "CLIPBOARD") && !end_signal_received()) {
         // Idle threads of Qt's pool would wake up once more to end; they end now.
         QThreadPool::globalInstance()->waitForDone();
         loop.exec();

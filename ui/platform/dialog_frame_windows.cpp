@@ -9,7 +9,10 @@
 
 // Windows: the system draws the frame and Qt knows its size as soon as the native window is
 // made, so each window is centred by its whole frame as it is shown. A window of a fixed size
-// gets a frame without sizing borders only with Qt's fixed-size hint.
+// gets a frame without sizing borders only with Qt's fixed-size hint. A window with a task-bar
+// button has the minimise box (WS_MINIMIZEBOX): without it Windows' task bar, Win+Down and the
+// system menu do not minimise it; with it Windows draws the maximise box too, greyed
+// (docs/windows.md#the-frame).
 
 namespace {
 
@@ -45,6 +48,8 @@ private:
 void keep_in_dialog_frame(QWidget* window)
 {
     window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    if (window->windowType() == Qt::Window)
+        window->setWindowFlag(Qt::WindowMinimizeButtonHint);
     new DialogFrame(window);
     centre(window);
 }

@@ -38,7 +38,12 @@ void note_platform_failure(const QString& message)
     } else if (message.startsWith(QLatin1String("Could not load the Qt platform plugin"))) {
         const QString platform = quoted(message);
         if (platform == QLatin1String("xcb")) {
-            add(x11_display.empty() ? "(DISPLAY vazio)" : x11_display);
+            if (!x11_display.empty())
+                add(x11_display);
+            else if (qEnvironmentVariableIsEmpty("DISPLAY"))
+                add("(DISPLAY vazio)");
+            else // the plugin itself, or a library it needs, did not load
+                add("(o módulo \"xcb\" do Qt não carregou)");
         } else if (platform.startsWith(QLatin1String("wayland"))) {
             const QByteArray name = qgetenv("WAYLAND_DISPLAY");
             add(name.isEmpty() ? "wayland-0" : name.toStdString());
@@ -46,7 +51,12 @@ void note_platform_failure(const QString& message)
             add("(plataforma " + platform.toStdString() + ")");
         }
     } else if (message.startsWith(QLatin1String("Could not find the Qt platform plugin"))) {
-        add("(plataforma \"" + quoted(message).toStdString() + "\" desconhecida)");
+        // The program's own platforms are known; missing, they are missing from the installation.
+        const std::string platform = quoted(message).toStdString();
+        if (platform == "xcb" || platform.rfind("wayland", 0) == 0)
+            add("(o módulo \"" + platform + "\" do Qt não foi encontrado)");
+        else
+            add("(plataforma \"" + platform + "\" desconhecida)");
     }
 }
 
@@ -61,6 +71,17 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
         std::fflush(stderr);
         std::_Exit(1); // Qt is half started: nothing of it is taken down
     }
+    // A thread Qt cannot make (the system's limits) would leave a frozen window or none: what
+    // waits for the thread waits for good.
+    if (!ours && message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        std::fputs(
+            "cartivo: o sistema não deixou criar uma linha de execução; o programa termina\n",
+            stderr);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (!ours && message.startsWith(QLatin1String("The X11 connection broke")))
+        std::fputs("cartivo: a ligação ao servidor X caiu; o programa termina\n", stderr);
     if (!ours && type != QtFatalMsg)
         note_platform_failure(message);
     if (ours || show_qt || type == QtFatalMsg)

@@ -158,6 +158,10 @@ Note& TFormPrincipal::copy_note()
 
 void TFormPrincipal::Panel5MouseDown()
 {
+    // A press queued behind "Fechar" opens nothing: a menu shown now would keep the program
+    // from ending.
+    if (!isVisible())
+        return;
     ui->Panel5->setColor(vcl::clHighlight);
     ui->Panel5->setFontColor(vcl::clHighlightText);
     // The bottom bar starts at the window's left edge, so the button's left inside it is also

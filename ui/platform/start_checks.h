@@ -1,0 +1,9 @@
+#pragma once
+
+// What the program checks in its environment before Qt starts, where Qt would otherwise hang or
+// misbehave without a word; each finding gives one line on stderr, and the program goes on:
+// - a scale factor (QT_SCALE_FACTOR) no screen can use (zero, negative, not a number, absurdly
+//   large or small) is ignored, and the window opens at its own size;
+// - a session bus that does not answer within a few seconds is left out, as Qt's accessibility
+//   bridge would wait for it without limit before the window shows.
+void check_start_environment();

@@ -1,6 +1,7 @@
 #include "platform/qt_messages.h"
 #include "platform/start_checks.h"
 #include "windows/application.h"
+#include "windows/command_line.h"
 #include "windows/startup.h"
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
@@ -13,12 +14,15 @@
 
 int main(int argc, char** argv)
 {
+    CommandLine command_line(argc, argv);
+    if (const auto status = command_line.finished())
+        return *status;
     install_qt_message_handler();
     check_start_environment();
 #ifdef Q_OS_WIN
     tell_installer_running();
 #endif
-    Application application(argc, argv);
+    Application application(command_line.argc(), command_line.argv());
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     watch_clipboard();
 #endif

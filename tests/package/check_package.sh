@@ -43,6 +43,7 @@ expected=(
     usr/share/doc/cartivo/changelog.gz
     usr/share/doc/cartivo/copyright
     usr/share/man/man1/cartivo.1.gz
+    usr/share/man/pt_BR/man1/cartivo.1.gz
     usr/share/metainfo/$id.metainfo.xml
 )
 for size in 16 24 32 48 64 128 256; do
@@ -57,6 +58,13 @@ for size in 16 24 32 48 64 128 256; do
     icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     file -b "$icon" | grep -q "PNG image data, $size x $size," ||
         fail "icon in ${size}x${size} is $(file -b "$icon")"
+done
+# Both manual pages say what the command line reads, as the program's own help does.
+for page in man1 pt_BR/man1; do
+    for option in -platform -display --help --version; do
+        zcat "$root/usr/share/man/$page/cartivo.1.gz" | sed 's/\\-/-/g' | grep -q -- "$option" ||
+            fail "the manual page in $page does not name $option"
+    done
 done
 desktop=$root/usr/share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"

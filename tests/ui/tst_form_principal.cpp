@@ -304,11 +304,12 @@ private slots:
             << QList<int> { Qt::Key_Return } << " Amizade" << 1 << 1201;
         QTest::newRow("enter at start") << QList<int> { Qt::Key_Enter } << " Amizade" << 1 << 1201;
         QTest::newRow("space at start") << QList<int> { Qt::Key_Space } << " Amizade" << 1 << 1201;
+        // Each press on the subject picked takes it again, as a click on its row does.
         QTest::newRow("return, space on the subject picked")
-            << QList<int> { Qt::Key_Return, Qt::Key_Space, Qt::Key_Return } << " Amizade" << 1
+            << QList<int> { Qt::Key_Return, Qt::Key_Space, Qt::Key_Return } << " Amizade" << 3
             << 1201;
         QTest::newRow("space on a group picked")
-            << QList<int> { Qt::Key_Down, Qt::Key_Space } << " Aniversário" << 1 << 0;
+            << QList<int> { Qt::Key_Down, Qt::Key_Space } << " Aniversário" << 2 << 0;
     }
     void keysMoveTheHighlightAndPick()
     {
@@ -323,6 +324,31 @@ private slots:
         QCOMPARE(spy.count(), clicks);
         QCOMPARE(w->status(), status);
         QCOMPARE(w->memo()->text(), shown ? message(shown) : QString());
+    }
+
+    // Return and Space on the subject being read start it again from its first message, as a
+    // click on its row does.
+    void keysOnTheSubjectReadStartItAgain_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keysOnTheSubjectReadStartItAgain()
+    {
+        QFETCH(int, key);
+        Outline* outline = w->outline();
+        pick(outline, "Natal \\ Geral");
+        next();
+        next();
+        QCOMPARE(w->memo()->text(), message(403));
+        outline->setFocus();
+        QTest::keyClick(outline, Qt::Key(key));
+        QCOMPARE(w->status(), QString(" Natal \\ Geral"));
+        QCOMPARE(w->memo()->text(), message(401));
+        next();
+        QCOMPARE(w->memo()->text(), message(402));
     }
 
     // Opening or closing a group above the highlighted row moves it: the list says so.
@@ -419,12 +445,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), focus);
         QCOMPARE(w->status(), QString(" Amizade"));
         QCOMPARE(color_name(w->button("PanelCopia")->color()), QString("clBtnFace"));
-        // Above "Copiar", its right edge on the button's, inside the window.
-        const QRect copia(
-            w->button("PanelCopia")->mapTo(w->form, QPoint()), w->button("PanelCopia")->size());
-        QCOMPARE(note->geometry().right(), copia.right());
-        QVERIFY(note->geometry().bottom() < copia.top());
+        // Inside the window, over nothing that is read or clicked.
         QVERIFY(w->form->rect().contains(note->geometry()));
+        for (const char* name : { "Image1", "Memo1", "SpinButton1", "Outline1", "StatusLine",
+                 "PanelCopia", "Panel5", "Panel2" }) {
+            const QWidget* under = component<QWidget>(w->form, name);
+            const QRect rect(under->mapTo(w->form, QPoint()), under->size());
+            QVERIFY2(!note->geometry().intersects(rect),
+                qPrintable(QString("the note covers %1").arg(name)));
+        }
         // It goes by itself, and not before its two seconds: a timer fires at most 5% early, and
         // it and the clock read here may each round a millisecond down.
         QTRY_VERIFY_WITH_TIMEOUT(!note->isVisible(), 10000);

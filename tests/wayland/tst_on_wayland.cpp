@@ -1,6 +1,7 @@
 #include "window_driver.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -14,6 +15,10 @@
 // and, from weston's own debug streams, what weston took and did with the windows.
 class TestOnWayland : public QObject {
     Q_OBJECT
+
+    // How long a condition may take to come true: the compositor's round trips, and the tools
+    // the checks start, take seconds on a loaded machine.
+    static constexpr int wait_ms = 30000;
 
     std::unique_ptr<Windows> w;
 
@@ -73,7 +78,7 @@ class TestOnWayland : public QObject {
         watch.key = key;
         qApp->installEventFilter(&watch);
         return has_keyboard(window) && run("xdotool", { "keydown", name })
-            && QTest::qWaitFor([&] { return watch.seen; }, 10000);
+            && QTest::qWaitFor([&] { return watch.seen; }, wait_ms);
     }
     static QString paste()
     {
@@ -99,7 +104,7 @@ class TestOnWayland : public QObject {
         window->installEventFilter(&counter);
         for (int frame = 1; frame <= 2; ++frame) {
             window->requestUpdate();
-            if (!QTest::qWaitFor([&] { return counter.seen >= frame; }, 10000))
+            if (!QTest::qWaitFor([&] { return counter.seen >= frame; }, wait_ms))
                 return false;
         }
         return true;
@@ -124,7 +129,7 @@ class TestOnWayland : public QObject {
         bool started()
         {
             return process_.waitForStarted(5000)
-                && QTest::qWaitFor([this] { return !text().isEmpty(); }, 10000);
+                && QTest::qWaitFor([this] { return !text().isEmpty(); }, wait_ms);
         }
         QString text()
         {
@@ -381,8 +386,8 @@ private slots:
             QVERIFY(driver.seen());
         }
         QCOMPARE(parents, QList<QWindow*>(showings, w->form->windowHandle()));
-        QTRY_COMPARE(
-            children_told(record->text(), since), QStringList(showings, title + " -> Cartivo"));
+        QTRY_COMPARE_WITH_TIMEOUT(children_told(record->text(), since),
+            QStringList(showings, title + " -> Cartivo"), wait_ms);
     }
 
     // Weston keeps a child above its parent: a click on the main window raises the dialog and
@@ -412,10 +417,12 @@ private slots:
             const qsizetype since = record->text().size();
             clicked = point_at(*at) && run("xdotool", { "click", "1" })
                 && QTest::qWaitFor(
-                    [&] { return released.match(record->text(), since).hasMatch(); }, 10000)
+                    [&] { return released.match(record->text(), since).hasMatch(); }, wait_ms)
                 && frames_presented(w->form->windowHandle());
             after = weston_scene();
-            focus = QGuiApplication::focusWindow();
+            // Qt makes the dialog the active window only once it has applied weston's
+            // configure for it, which may come after the main window's frames.
+            focus = has_keyboard(dialog) ? dialog : QGuiApplication::focusWindow();
             frames_presented(dialog);
         });
         component<QAction>(w->form, "Conteudo1")->trigger();
@@ -447,9 +454,9 @@ private slots:
                 return;
             window->setWindowStates(Qt::WindowMinimized);
             if (!QTest::qWaitFor(
-                    [&] { return children_told(record->text(), since) == told; }, 10000)
+                    [&] { return children_told(record->text(), since) == told; }, wait_ms)
                 || !QTest::qWaitFor(
-                    [&] { return (back = weston_scene()).titles() == stack; }, 10000))
+                    [&] { return (back = weston_scene()).titles() == stack; }, wait_ms))
                 return;
             modal = QApplication::activeModalWidget() == shown;
             if (on_x11_backend())
@@ -478,9 +485,79 @@ private slots:
         QVERIFY(compositor_has_seat());
         QVERIFY(run("xdotool", { "mousemove", "512", "384" }));
         QVERIFY(type(w->form->windowHandle(), { "Down", "Up", "ctrl+c" }));
-        QTRY_COMPARE(w->memo()->text(), message(1201));
-        QTRY_COMPARE(
-            paste(), QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
+        QTRY_COMPARE_WITH_TIMEOUT(w->memo()->text(), message(1201), wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(paste(),
+            QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."), wait_ms);
+    }
+
+    // Once the help closes with OK, the main window's shortcuts work at the first key that
+    // reaches it, as a user types them straight after: the help again, the menu by either key,
+    // minimising and copying.
+    void shortcutsWorkAtOnceAfterTheHelpCloses_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("does");
+        QTest::newRow("F1") << "F1"
+                            << "help";
+        QTest::newRow("Shift+F10") << "shift+F10"
+                                   << "menu";
+        QTest::newRow("Menu") << "Menu"
+                              << "menu";
+        QTest::newRow("Ctrl+M") << "ctrl+m"
+                                << "minimise";
+        QTest::newRow("Ctrl+C") << "ctrl+c"
+                                << "copy";
+    }
+    void shortcutsWorkAtOnceAfterTheHelpCloses()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, does);
+        if (!on_x11_backend())
+            QSKIP("no X server under the compositor to type on");
+        QVERIFY(compositor_has_seat());
+        QVERIFY(run("xdotool", { "mousemove", "0", "0" }));
+        pick(w->outline(), "Amizade");
+        QWindow* form = w->form->windowHandle();
+        QVERIFY(has_keyboard(form));
+        // OK typed in the dialog; its loop ends once the keyboard is back on the main window.
+        static const QRegularExpression entered(R"(wl_keyboard[@#]\d+\.enter\()");
+        bool closed = false;
+        ModalDriver help(ModalDriver::Dialog, [&](QWidget* shown) {
+            if (!has_keyboard(shown->windowHandle()))
+                return;
+            const qsizetype since = record->text().size();
+            closed = run("xdotool", { "key", "Return" })
+                && QTest::qWaitFor([&] { return !shown->isVisible(); }, wait_ms)
+                && QTest::qWaitFor(
+                    [&] { return entered.match(record->text(), since).hasMatch(); }, wait_ms);
+        });
+        component<QAction>(w->form, "Conteudo1")->trigger();
+        QVERIFY(help.seen());
+        QVERIFY(closed);
+
+        QGuiApplication::clipboard()->setText("antes");
+        // Held down until it has done its work, as a user's key is held for a moment: weston
+        // grants a menu's grab only while the key that opened it is down.
+        const qsizetype since = record->text().size();
+        static const QRegularExpression minimised(R"(xdg_toplevel[@#]\d+\.set_minimized\(\))");
+        bool answered = false;
+        ModalDriver shown(does == "menu" ? ModalDriver::Menu : ModalDriver::Dialog,
+            [&](QWidget* window) { answered = QTest::qWaitForWindowExposed(window); });
+        const QStringList keys = key.split('+');
+        const auto release = qScopeGuard([&] {
+            QStringList up = keys;
+            std::reverse(up.begin(), up.end());
+            run("xdotool", QStringList { "keyup" } + up);
+        });
+        QVERIFY(run("xdotool", QStringList { "keydown" } + keys));
+        if (does == "minimise")
+            answered = QTest::qWaitFor(
+                [&] { return minimised.match(record->text(), since).hasMatch(); }, wait_ms);
+        else if (does == "copy")
+            answered = QTest::qWaitFor([&] { return paste() == message(1201); }, wait_ms);
+        else
+            answered = QTest::qWaitFor([&] { return answered; }, wait_ms);
+        QVERIFY2(answered, qPrintable(key + " did nothing"));
     }
 
     // Maximised or full screen from Qt's own title bar (its buttons make this very call) or from
@@ -510,13 +587,15 @@ private slots:
             QVERIFY(compositor_has_seat());
             QVERIFY(type(window, { how }));
         }
-        QTRY_VERIFY(!states.isEmpty());
-        QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
+        QTRY_VERIFY_WITH_TIMEOUT(!states.isEmpty(), wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState, wait_ms);
         // Qt takes a state as asked, before the compositor's answer, which comes ahead of the
         // frames that follow: the state and the size are judged once those are in.
         QVERIFY(frames_presented(window));
-        QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
-        QTRY_COMPARE(window->size(), QSize(586, 309));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState, wait_ms);
+        QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(586, 309), wait_ms);
         QTest::keyClick(w->outline(), Qt::Key_Down);
         QCOMPARE(w->status(), QString(" Aniversário"));
         QVERIFY(frames_presented(window));
@@ -531,10 +610,12 @@ private slots:
         ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
             QWindow* window = shown->windowHandle();
             window->setWindowStates(Qt::WindowMaximized);
-            QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState, wait_ms);
             presented = frames_presented(window);
-            QTRY_COMPARE(window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState);
-            QTRY_COMPARE(window->size(), QSize(415, 237));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                window->windowStates() & ~Qt::WindowActive, Qt::WindowNoState, wait_ms);
+            QTRY_COMPARE_WITH_TIMEOUT(window->size(), QSize(415, 237), wait_ms);
             presented = presented && frames_presented(window);
             size = window->size();
             shown->close();
@@ -554,8 +635,8 @@ private slots:
         pick(w->outline(), "Amizade");
         QTest::mouseClick(w->button("PanelCopia"), Qt::LeftButton);
         // The compositor takes the new selection on a round trip of its own.
-        QTRY_COMPARE(
-            paste(), QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."));
+        QTRY_COMPARE_WITH_TIMEOUT(paste(),
+            QString::fromUtf8("A amizade é como as flores...   É preciso cultivá-las."), wait_ms);
     }
 };
 

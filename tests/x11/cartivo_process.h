@@ -50,11 +50,12 @@ struct Program {
     // What it writes to stderr goes to the test's, unless a test reads it.
     QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel;
 
-    bool start(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    bool start(const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        const QStringList& arguments = {})
     {
         process.setProcessChannelMode(channels);
         process.setProcessEnvironment(environment);
-        process.start(CARTIVO, {});
+        process.start(CARTIVO, arguments);
         if (!process.waitForStarted(5000))
             return false;
         if (!QTest::qWaitFor(

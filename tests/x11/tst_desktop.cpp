@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 // The program as it lives on an X11 desktop: the copy that outlives the window on a desktop
 // without a clipboard manager, the hand-over to one where there is, and both windows centred
@@ -39,11 +41,103 @@ class TestDesktop : public QObject {
         return total;
     }
 
+    // The window's pixels as the X server has them, once two looks a moment apart agree.
+    static QImage settled_look(const QString& window)
+    {
+        QImage last, now;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                last = std::exchange(now,
+                    QGuiApplication::primaryScreen()->grabWindow(window.toULongLong()).toImage());
+                QTest::qWait(100);
+                return !now.isNull() && now == last;
+            },
+            30000);
+        return settled ? now : QImage();
+    }
+
     // Whether, and when, another program copied after the program.
     enum Since { NoCopySince, LaterCopy, CopyAtTheSameTime };
 
 private slots:
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("xcb")); }
+
+    // Help and the version are answered in Portuguese on the standard output, and the program
+    // ends without a window, although a display is there.
+    void helpAndVersionAnswerAndEnd_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("answer");
+        const QString help = QString::fromUtf8("Uso: cartivo [opções]\n");
+        QTest::newRow("--help") << "--help" << help;
+        QTest::newRow("-h") << "-h" << help;
+        QTest::newRow("--version") << "--version"
+                                   << "cartivo 1.0\n";
+        QTest::newRow("-v") << "-v"
+                            << "cartivo 1.0\n";
+    }
+    void helpAndVersionAnswerAndEnd()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, answer);
+        QProcess cartivo;
+        cartivo.start(CARTIVO, { option });
+        QVERIFY(cartivo.waitForStarted(5000));
+        QVERIFY2(QTest::qWaitFor([&] { return cartivo.state() == QProcess::NotRunning; }, 30000),
+            "still running");
+        QCOMPARE(cartivo.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(cartivo.exitCode(), 0);
+        const QString out = QString::fromUtf8(cartivo.readAllStandardOutput());
+        QVERIFY2(out.startsWith(answer), qPrintable(out));
+        if (option.contains('h'))
+            QVERIFY2(out.contains(QString::fromUtf8("Opções:")), qPrintable(out));
+    }
+
+    // Qt's options that would change the window (its title, place and size, style, style
+    // sheet, direction) leave it as its description has it: named, sized and drawn as without
+    // them. Those that choose the platform and the display still work.
+    void qtOptionsLeaveTheWindowAsDescribed_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("-title") << QStringList { "-title", "Outro" };
+        QTest::newRow("-qwindowtitle") << QStringList { "-qwindowtitle", "Outro" };
+        QTest::newRow("-geometry") << QStringList { "-geometry", "300x200+5+5" };
+        QTest::newRow("-qwindowgeometry") << QStringList { "-qwindowgeometry", "300x200+5+5" };
+        QTest::newRow("-reverse") << QStringList { "-reverse" };
+        QTest::newRow("-style") << QStringList { "-style", "windows" };
+        QTest::newRow("-stylesheet") << QStringList { "-stylesheet", "STYLE" };
+        QTest::newRow("-platform") << QStringList { "-platform", "xcb" };
+        QTest::newRow("-display") << QStringList { "-display", "DISPLAY" };
+    }
+    void qtOptionsLeaveTheWindowAsDescribed()
+    {
+        QFETCH(QStringList, arguments);
+        QTemporaryDir dir;
+        QFile style(dir.filePath("red.qss"));
+        QVERIFY(style.open(QIODevice::WriteOnly) && style.write("* { background: red; }") > 0);
+        style.close();
+        arguments.replaceInStrings("STYLE", style.fileName());
+        arguments.replaceInStrings("DISPLAY", qEnvironmentVariable("DISPLAY"));
+
+        QImage look;
+        {
+            Program plain;
+            QVERIFY(plain.start());
+            look = settled_look(plain.window);
+        }
+        Program cartivo;
+        // The platform and the display from the command line alone.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (arguments.first() == "-platform")
+            environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (arguments.first() == "-display")
+            environment.remove("DISPLAY");
+        QVERIFY2(cartivo.start(environment, arguments), "no window");
+        QCOMPARE(
+            run_serving("xdotool", { "getwindowname", cartivo.window }), QByteArray("Cartivo\n"));
+        QVERIFY(look.size() == QSize(586, 309));
+        QVERIFY2(settled_look(cartivo.window) == look, "drawn otherwise");
+    }
 
     // The copy stays after "Fechar": the window goes at once, the program stays without a window
     // or a wake-up until another program copies, and then ends within a second.

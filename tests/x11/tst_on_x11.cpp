@@ -1,4 +1,5 @@
 #include "controls/spin_button.h"
+#include "platform/x11.h"
 #include "window_driver.h"
 #include "x11/run_serving.h"
 
@@ -48,6 +49,39 @@ class TestOnX11 : public QObject {
             .toImage();
     }
 
+    // Each size the window manager is given, with its pixels as the picture maker drew them.
+    static void check_icon(QWidget* window, const QList<int>& drawn)
+    {
+        xcb_connection_t* c = x11_connection();
+        const auto cookie = xcb_get_property(c, false, xcb_window_t(window->winId()),
+            x11_atom(c, "_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1 << 20);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+        QVERIFY(reply && reply->format == 32);
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        const int length = xcb_get_property_value_length(reply) / 4;
+        QList<int> given;
+        for (int at = 0; at + 2 <= length;) {
+            const int width = int(data[at]), height = int(data[at + 1]);
+            QCOMPARE(width, height);
+            QVERIFY(at + 2 + width * height <= length);
+            const QString file = width == 32 ? ":/pictures/icon.png"
+                : width == 64                ? ":/pictures/icon@2x.png"
+                                             : QString(":/pictures/icon_%1.png").arg(width);
+            const QImage picture = QImage(file).convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(picture.size(), QSize(width, height));
+            for (int y = 0; y < height; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
+                QVERIFY2(std::equal(row, row + width, data + at + 2 + y * width),
+                    qPrintable(QString("%1 px icon differs at row %2").arg(width).arg(y)));
+            }
+            given << width;
+            at += 2 + width * height;
+        }
+        std::free(reply);
+        std::sort(given.begin(), given.end());
+        QCOMPARE(given, drawn);
+    }
+
 private slots:
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QString("xcb")); }
     void init()
@@ -79,6 +113,23 @@ private slots:
         QVERIFY2(hints.contains("program specified minimum size: 586 by 309"), hints);
         QVERIFY2(hints.contains("program specified maximum size: 586 by 309"), hints);
         QVERIFY2(hints.contains("_NET_WM_NAME(UTF8_STRING) = \"Cartivo\""), hints);
+    }
+
+    // The window manager gets every size of the icon that was drawn, each as drawn, for both
+    // windows: _NET_WM_ICON holds width, height and the pixels of each in turn.
+    void windowManagerGetsEveryIconSize()
+    {
+        const QList<int> drawn { 16, 24, 32, 48, 64, 128, 256 };
+        QList<QWidget*> windows { w->form };
+        ModalDriver driver(ModalDriver::Dialog, [&](QWidget* shown) {
+            windows << shown;
+            check_icon(shown, drawn);
+            shown->close();
+        });
+        QTest::keyClick(w->outline(), Qt::Key_F1);
+        QVERIFY(driver.seen());
+        check_icon(w->form, drawn);
+        QCOMPARE(windows.size(), 2);
     }
 
     void copiarShowsTheHighlightWhilePressed()

@@ -66,7 +66,10 @@ class TestWindowManagers : public QObject {
         }
 
         // The window's frame as the X server has it: its ancestor just below the root, which is
-        // the window itself where no window manager framed it.
+        // the window itself where no window manager framed it. Where the window manager says
+        // how far its frame reaches (_NET_FRAME_EXTENTS), that is the frame a user sees:
+        // metacity's ancestor also holds invisible borders for resizing, deeper below and at the
+        // sides than above.
         struct Frame {
             QRect rect;
             bool framed = false;
@@ -90,6 +93,18 @@ class TestWindowManagers : public QObject {
                 frame.rect = QRect(
                     g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
                 std::free(g);
+            }
+            const std::vector<uint32_t> extents = property(window, "_NET_FRAME_EXTENTS");
+            if (frame.framed && extents.size() == 4) {
+                auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr);
+                auto* at = xcb_translate_coordinates_reply(
+                    c_, xcb_translate_coordinates(c_, window, root_, 0, 0), nullptr);
+                if (g && at)
+                    frame.rect = QRect(at->dst_x, at->dst_y, g->width, g->height)
+                                     .marginsAdded(QMargins(int(extents[0]), int(extents[2]),
+                                         int(extents[1]), int(extents[3])));
+                std::free(g);
+                std::free(at);
             }
             return frame;
         }
@@ -315,7 +330,10 @@ private slots:
     // Under a window manager the frame, title bar included, sits in the middle of the screen:
     // the main window from the start, the dialog each time it shows, the help and the about page
     // in turn; without one, the client area does.
-    void framesCentredAtEveryShowing_data() { window_managers({ "none", "openbox", "xfwm4" }); }
+    void framesCentredAtEveryShowing_data()
+    {
+        window_managers({ "none", "openbox", "xfwm4", "fluxbox", "icewm", "metacity" });
+    }
     void framesCentredAtEveryShowing()
     {
         QFETCH(QString, manager);
@@ -329,7 +347,7 @@ private slots:
         QVERIFY(cartivo.start());
         QVERIFY2(centred(cartivo.window, framed),
             qPrintable(rect_text(server.frameOf(cartivo.window).rect)));
-        for (int showing = 1; showing <= 5; ++showing) {
+        for (int showing = 1; showing <= 8; ++showing) {
             const bool help = showing % 2 == 1;
             const QString title = help ? "Conteúdo da Ajuda" : "Sobre o Cartivo";
             focus(framed, cartivo.window);

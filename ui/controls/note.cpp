@@ -17,16 +17,14 @@ Note::Note(QWidget* parent)
     hide();
 }
 
-// Its right edge lines up with the control's, and it ends two pixels above it. Shown anew each
-// time, so that a second copy is heard too.
-void Note::showAbove(const QWidget* control, const QString& text)
+// Shown anew each time, so that a second copy is heard too.
+void Note::showAt(QPoint corner, const QString& text)
 {
     hide();
     setText(text);
     setAccessibleName(text);
     adjustSize();
-    const QPoint corner = control->mapTo(parentWidget(), QPoint(control->width(), 0));
-    move(corner.x() - width(), corner.y() - height() - 2);
+    move(corner.x() - width() + 1, corner.y() - height() + 1);
     show();
     raise();
     timer_.start();

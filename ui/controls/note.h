@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QTimer>
 
-// A short note that shows over the window for a while, just above a control, and then goes by
+// A short note that shows over the window for a while, in a place given, and then goes by
 // itself. It takes no focus and no clicks; screen readers take it for a notification, which
 // they speak as it shows.
 class Note : public QLabel {
@@ -12,7 +12,8 @@ class Note : public QLabel {
 public:
     explicit Note(QWidget* parent);
 
-    void showAbove(const QWidget* control, const QString& text);
+    // Its bottom-right corner at `corner`, in its parent's coordinates.
+    void showAt(QPoint corner, const QString& text);
 
 private:
     static constexpr int shown_ms = 2000;

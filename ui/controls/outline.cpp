@@ -514,9 +514,9 @@ void Outline::keyPressEvent(QKeyEvent* event)
     }
     const int node = selectedItem();
     const bool group = node >= 0 && tree_.nodes()[node].has_children();
-    // Return and Space take a highlighted subject that is not the one picked, as a click on its
-    // row would: at start "Amizade" is highlighted and nothing is picked yet.
-    const bool not_picked = node >= 0 && node != picked_;
+    // Return and Space take the highlighted subject as a click on its row would, the one being
+    // read included, which starts again from its first message; Return on a group opens or
+    // closes it instead.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -524,12 +524,12 @@ void Outline::keyPressEvent(QKeyEvent* event)
             collapseItem(node);
         else if (group)
             expandItem(node);
-        else if (not_picked)
+        else if (node >= 0)
             emitClick();
         event->accept();
         return;
     case Qt::Key_Space:
-        if (not_picked)
+        if (node >= 0)
             emitClick();
         event->accept();
         return;

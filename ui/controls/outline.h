@@ -18,7 +18,7 @@ class SubjectModel;
 // highlight colour. Which groups are open is the view's own state, as for any Qt tree.
 //
 // It raises click when a row is clicked (on release), when the keyboard moves the highlight,
-// when Return or Space is pressed on a highlighted subject that is not the one picked, and when
+// when Return or Space is pressed on a highlighted subject (the one picked too), and when
 // opening or closing a group moves the highlighted row; never otherwise. Double-click and Enter
 // open or close a group; + and - open and close it, * opens it with all below. The Copy keys
 // (Ctrl+C) go on to its parent: the list copies nothing itself.

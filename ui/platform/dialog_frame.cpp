@@ -30,21 +30,15 @@ QMargins frame_margins(const QWidget* window)
         frame.right() - client.right(), frame.bottom() - client.bottom() };
 }
 
-// The window manager's frame as last seen around any of the program's windows, which all have
-// the same kind: Qt forgets it between showings, and fluxbox then sends no move once it has
-// framed the window again.
-QMargins last_frame;
-
-// By the frame Qt knows, else by the last frame seen, else by the client area. Where Qt knows no
-// frame, move() places the client area, which is then put inside the frame's centred place.
-void centre(QWidget* window)
+// By the frame Qt knows, else by `last_frame`, the window's frame at an earlier showing, else by
+// the client area. Where Qt knows no frame, move() places the client area, which is then put
+// inside the frame's centred place.
+void centre(QWidget* window, const QMargins& last_frame = {})
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const bool known = frame_known(window);
-    if (known)
-        last_frame = frame_margins(window);
     const QMargins margins = known ? QMargins() : last_frame;
     const QRect frame = window->frameGeometry().marginsAdded(margins);
     const QPoint corner = centred_top_left(frame.size(), screen->availableGeometry());
@@ -79,8 +73,10 @@ protected:
                 place();
             break;
         case QEvent::Hide:
+            // Qt forgets the frame between showings, and fluxbox sends no move once it has
+            // framed the window again: the frame seen now stands in at the next showing.
             if (frame_known(window_))
-                last_frame = frame_margins(window_);
+                last_frame_ = frame_margins(window_);
             break;
         case QEvent::Move:
             // The window manager has framed the window: Qt reads the frame at the first move that
@@ -140,12 +136,13 @@ private:
     void place()
     {
         placed_ = frame_known(window_);
-        centre(window_);
+        centre(window_, last_frame_);
     }
 
     QWidget* window_;
     const bool on_wayland_;
     bool placed_ = false; // by its frame, at this showing
+    QMargins last_frame_; // as the window manager framed it at the last showing
     bool restore_after_paint_ = false;
 };
 

@@ -4,17 +4,15 @@
 
 #include <QEvent>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QScreen>
 #include <QWidget>
 
 // Windows: the system draws the frame and Qt knows its size as soon as the native window is
 // made, so each window is centred by its whole frame as it is shown. A window of a fixed size
-// gets a frame without sizing borders only with Qt's fixed-size hint. The title bar shows the
-// icon at 16 pixels and the task bar at 24 to 48: each is given as drawn at that size, rather
-// than the 32-pixel one scaled. A window with a task-bar button has the minimise box
-// (WS_MINIMIZEBOX): without it Windows' task bar, Win+Down and the system menu do not minimise
-// it; with it Windows draws the maximise box too, greyed (docs/windows.md#the-frame).
+// gets a frame without sizing borders only with Qt's fixed-size hint. A window with a task-bar
+// button has the minimise box (WS_MINIMIZEBOX): without it Windows' task bar, Win+Down and the
+// system menu do not minimise it; with it Windows draws the maximise box too, greyed
+// (docs/windows.md#the-frame).
 
 namespace {
 
@@ -52,10 +50,6 @@ void keep_in_dialog_frame(QWidget* window)
     window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     if (window->windowType() == Qt::Window)
         window->setWindowFlag(Qt::WindowMinimizeButtonHint);
-    QIcon icon;
-    for (const char* size : { "_16", "_24", "", "_48", "@2x", "_128", "_256" })
-        icon.addFile(QStringLiteral(":/pictures/icon%1.png").arg(QLatin1String(size)));
-    window->setWindowIcon(icon);
     new DialogFrame(window);
     centre(window);
 }

@@ -136,7 +136,14 @@ void TFormPrincipal::PanelCopiaClick()
     select_all_unheard(*ui->Memo1);
     ui->Memo1->copyToClipboard();
     if (!ui->Memo1->text().isEmpty())
-        copy_note().showAbove(ui->PanelCopia, "Mensagem copiada");
+        copy_note().showAt(copy_note_corner(), "Mensagem copiada");
+}
+
+// In the empty band below the message and the arrows, two pixels above the bottom bar and
+// clear of the subject list, so that it hides nothing that is read or clicked.
+QPoint TFormPrincipal::copy_note_corner() const
+{
+    return { ui->Outline1->mapTo(this, QPoint()).x() - 3, ui->Panel3->y() - 3 };
 }
 
 // Made for the first copy, not with the window.

@@ -70,6 +70,7 @@ private:
     void show_text(const std::string& windows_1252);
     void restore_menu_button();
     Note& copy_note();
+    QPoint copy_note_corner() const;
 
     std::unique_ptr<Ui::TFormPrincipal> ui;
     TCaixaSobre* CaixaSobre = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 #include <QString>
 
@@ -8,3 +9,7 @@
 // looks for the 2x file, so the window descriptions load their pixmaps through this (their
 // <pixmapfunction>).
 QPixmap load_picture(const QString& path);
+
+// The program's icon in every size the picture maker drew, 16 to 256 pixels, so that title bars,
+// task bars and window switchers each take one drawn at their size rather than one scaled.
+QIcon window_icon();

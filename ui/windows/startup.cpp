@@ -1,6 +1,8 @@
 #include "windows/startup.h"
 
+#include "windows/picture.h"
 #include <QApplication>
+
 #include <QIcon>
 
 Startup::Startup(cartivo::MessageBrowser::Loader loader)
@@ -8,7 +10,7 @@ Startup::Startup(cartivo::MessageBrowser::Loader loader)
     QApplication::setApplicationName("Cartivo");
     // Wayland compositors find the desktop entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName("org.cartivo.Cartivo");
-    QApplication::setWindowIcon(QIcon(":/pictures/icon.png")); // and its @2x file
+    QApplication::setWindowIcon(window_icon());
     FormPrincipal = std::make_unique<TFormPrincipal>(std::move(loader));
     FormPrincipal->show();
 }

@@ -30,16 +30,23 @@ QMargins frame_margins(const QWidget* window)
         frame.right() - client.right(), frame.bottom() - client.bottom() };
 }
 
+// The frame the window manager last gave any of the program's windows: a window shown for the
+// first time after another was framed (the dialog, made when first asked for) takes it until its
+// own is known.
+QMargins any_frame;
+
 // By the frame Qt knows, else by `last_frame`, the window's frame at an earlier showing, else by
-// the client area. Where Qt knows no frame, move() places the client area, which is then put
-// inside the frame's centred place.
+// the frame of another window, else by the client area. Where Qt knows no frame, move() places
+// the client area, which is then put inside the frame's centred place.
 void centre(QWidget* window, const QMargins& last_frame = {})
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const bool known = frame_known(window);
-    const QMargins margins = known ? QMargins() : last_frame;
+    if (known)
+        any_frame = frame_margins(window);
+    const QMargins margins = known ? QMargins() : last_frame.isNull() ? any_frame : last_frame;
     const QRect frame = window->frameGeometry().marginsAdded(margins);
     const QPoint corner = centred_top_left(frame.size(), screen->availableGeometry());
     if (frame.topLeft() != corner)
@@ -76,7 +83,7 @@ protected:
             // Qt forgets the frame between showings, and fluxbox sends no move once it has
             // framed the window again: the frame seen now stands in at the next showing.
             if (frame_known(window_))
-                last_frame_ = frame_margins(window_);
+                any_frame = last_frame_ = frame_margins(window_);
             break;
         case QEvent::Move:
             // The window manager has framed the window: Qt reads the frame at the first move that

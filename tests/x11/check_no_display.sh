@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Without a display the program says which one it could not open, in one line, and exits with
 # status 1: with no DISPLAY, with a DISPLAY no server answers or a screen it does not have, on
-# Wayland with no compositor, and with a platform Qt does not know. Run on an X server of its own
-# (with_xvfb.sh), whose display has one screen.
+# Wayland with no compositor, with a platform Qt does not know, and with one that needs the
+# machine's own screen. Run on an X server of its own (with_xvfb.sh), whose display has one
+# screen.
 #   tests/x11/check_no_display.sh CARTIVO
 set -uo pipefail
 cartivo=$1
@@ -19,7 +20,7 @@ done
 live=${DISPLAY:?a live X display is needed}
 
 # expect NAME [ENV...] [-- ARGS...]: the program, started in ENV with ARGS, prints only the line
-# naming NAME.
+# naming NAME (or only NAME, when it is a whole line of the program's).
 expect() {
     local name=$1 environment=() arguments=()
     shift
@@ -32,6 +33,7 @@ expect() {
         "${environment[@]}" timeout 60 "$cartivo" "${arguments[@]}" >"$work/out" 2>"$work/err"
     local status=$?
     local wanted="cartivo: não foi possível abrir a tela $name"
+    [[ "$name" == cartivo:* ]] && wanted=$name
     if [ "$status" -ne 1 ] || [ "$(cat "$work/err")" != "$wanted" ] || [ -s "$work/out" ]; then
         echo "FAIL with ${environment[*]} ${arguments[*]}: status $status, wanted 1 and \"$wanted\"; it printed:"
         cat "$work/out" "$work/err"
@@ -51,4 +53,11 @@ expect "$live.5" DISPLAY="$live.5"
 expect '(plataforma "junk" desconhecida)' DISPLAY="$live" -- -platform junk
 expect '(plataforma "junk" desconhecida)' DISPLAY="$live" QT_QPA_PLATFORM=junk
 expect "(plataforma vazia)" DISPLAY="$live" -- -platform ""
+# Platforms that draw on the machine's own screen, which a test machine does not give them.
+for platform in eglfs linuxfb minimalegl; do
+    hardware="cartivo: a plataforma \"$platform\" precisa de uma placa gráfica e de um ecrã"
+    hardware+=" ligados a esta máquina, que não respondem; o programa termina"
+    expect "$hardware" DISPLAY="$live" -- -platform $platform
+    expect "$hardware" DISPLAY="$live" QT_QPA_PLATFORM=$platform
+done
 exit "$failed"

@@ -104,7 +104,7 @@ private:
 // it to the root window: keys then reach whatever window the pointer is over, and no shortcut
 // works. So the window asks as it shows and as a modal window over it closes.
 //
-// Workaround(X11, Qt 6.4): a dead window manager's _NET_SUPPORTED still trusted — docs/qt-workarounds.md#wm-gone
+// Workaround(X11, Qt 6.4): Qt trusts a dead manager's hints — docs/qt-workarounds.md#wm-gone
 //
 // A window manager that dies (IceWM killed) leaves the focus on nothing and its _NET_SUPPORTED on
 // the root, so Qt still asks it, and nobody answers: a click in the window then takes the

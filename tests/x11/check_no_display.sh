@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Without a display the program says which one it could not open, in one line, and exits with
 # status 1: with no DISPLAY, with a DISPLAY no server answers or a screen it does not have, on
-# Wayland with no compositor, with a platform Qt does not know, and with one that needs the
-# machine's own screen. Run on an X server of its own (with_xvfb.sh), whose display has one
+# Wayland with no compositor or no XDG_RUNTIME_DIR, with a platform Qt does not know, and with
+# one that needs the machine's own screen; with too few files allowed open it says so. Run on an X server of its own (with_xvfb.sh), whose display has one
 # screen.
 #   tests/x11/check_no_display.sh CARTIVO
 set -uo pipefail
@@ -53,11 +53,29 @@ expect "$live.5" DISPLAY="$live.5"
 expect '(plataforma "junk" desconhecida)' DISPLAY="$live" -- -platform junk
 expect '(plataforma "junk" desconhecida)' DISPLAY="$live" QT_QPA_PLATFORM=junk
 expect "(plataforma vazia)" DISPLAY="$live" -- -platform ""
+# Wayland alone with no XDG_RUNTIME_DIR, where libwayland would look for its socket.
+expect "wayland-0 (XDG_RUNTIME_DIR vazio ou inválido)" QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR=
+expect "wayland-0 (XDG_RUNTIME_DIR vazio ou inválido)" XDG_RUNTIME_DIR=relative -- -platform wayland
 # Platforms that draw on the machine's own screen, which a test machine does not give them.
 for platform in eglfs linuxfb minimalegl; do
     hardware="cartivo: a plataforma \"$platform\" precisa de uma placa gráfica e de um ecrã"
     hardware+=" ligados a esta máquina, que não respondem; o programa termina"
     expect "$hardware" DISPLAY="$live" -- -platform $platform
     expect "$hardware" DISPLAY="$live" QT_QPA_PLATFORM=$platform
+done
+
+# Too few files allowed open: one line, status 1, before anything of Qt runs.
+for limit in 6 8 16; do
+    (ulimit -n $limit && exec env DISPLAY="$live" timeout 60 "$cartivo") >"$work/out" 2>"$work/err"
+    status=$?
+    wanted="cartivo: o limite de ficheiros abertos (ulimit -n $limit) é pequeno demais; são"
+    wanted+=" precisos pelo menos 32; o programa termina"
+    if [ "$status" -ne 1 ] || [ "$(cat "$work/err")" != "$wanted" ] || [ -s "$work/out" ]; then
+        echo "FAIL with ulimit -n $limit: status $status, wanted 1 and \"$wanted\"; it printed:"
+        cat "$work/out" "$work/err"
+        failed=1
+    else
+        echo "with ulimit -n $limit: $wanted"
+    fi
 done
 exit "$failed"

@@ -246,6 +246,30 @@ private slots:
         QVERIFY(bus.waitForFinished(10000));
     }
 
+    // Wayland tried first where libwayland cannot look for its socket (no XDG_RUNTIME_DIR): the
+    // window opens on X11, and no library's English line comes before it.
+    void waylandWithoutRuntimeDirIsPassedOverQuietly_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::newRow("QT_QPA_PLATFORM=wayland;xcb")
+            << QStringList { "QT_QPA_PLATFORM=wayland;xcb" };
+        QTest::newRow("a Wayland session")
+            << QStringList { "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0" };
+    }
+    void waylandWithoutRuntimeDirIsPassedOverQuietly()
+    {
+        QFETCH(QStringList, settings);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        for (const QString& setting : settings)
+            environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        Program cartivo;
+        cartivo.channels = QProcess::SeparateChannels;
+        QVERIFY(cartivo.start(environment));
+        for (const QByteArray& line : cartivo.process.readAllStandardError().split('\n'))
+            QVERIFY2(line.isEmpty() || line.startsWith("cartivo: "), line.constData());
+    }
+
     // A window manager killed under the program (here IceWM, which had the focus on a window of
     // its own) leaves the keyboard with nobody; a click in the window takes it back, and keys
     // reach the program again. The manager runs in a home of its own.

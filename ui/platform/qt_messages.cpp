@@ -62,8 +62,9 @@ void note_platform_failure(const QString& message)
     }
 }
 
-// The platform asked for with -platform or QT_QPA_PLATFORM, as Qt reads them (Linux: the
-// arguments from /proc, as the application object is not made yet).
+} // namespace
+
+// Linux: the arguments from /proc, as the application object is not made yet.
 std::string requested_platform()
 {
     std::string platform = qgetenv("QT_QPA_PLATFORM").toStdString();
@@ -85,6 +86,8 @@ std::string requested_platform()
 #endif
     return platform;
 }
+
+namespace {
 
 // Platforms that draw on the machine's own screen (DRM, framebuffer, EGL, Vulkan), with no
 // display server: Qt ends with its own message where there is none of that hardware.

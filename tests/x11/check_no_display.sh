@@ -2,13 +2,15 @@
 # Without a display the program says which one it could not open, in one line, and exits with
 # status 1: with no DISPLAY, with a DISPLAY no server answers or a screen it does not have, on
 # Wayland with no compositor or no XDG_RUNTIME_DIR, with a platform Qt does not know, and with
-# one that needs the machine's own screen; with too few files allowed open it says so. Run on an X server of its own (with_xvfb.sh), whose display has one
+# one that needs the machine's own screen; with too few files allowed open, or a screen of too
+# few colours, it says so. Run on an X server of its own (with_xvfb.sh), whose display has one
 # screen.
 #   tests/x11/check_no_display.sh CARTIVO
 set -uo pipefail
 cartivo=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap '[ -n "$xvfb" ] && kill "$xvfb"; rm -rf "$work"' EXIT
 failed=0
 
 # A display number no server answers on.
@@ -63,6 +65,18 @@ for platform in eglfs linuxfb minimalegl; do
     expect "$hardware" DISPLAY="$live" -- -platform $platform
     expect "$hardware" DISPLAY="$live" QT_QPA_PLATFORM=$platform
 done
+
+# A screen of 8 bits, on a server of the test's own, where Qt's window would stay black.
+Xvfb -displayfd 3 -screen 0 640x480x8 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 600); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+expect "cartivo: a tela tem cores a menos (8 bits); são precisos pelo menos 15; o programa termina" \
+    DISPLAY=":$(cat "$work/display")"
+kill "$xvfb" && wait "$xvfb"
+xvfb=
 
 # Too few files allowed open: one line, status 1, before anything of Qt runs.
 for limit in 6 8 16; do

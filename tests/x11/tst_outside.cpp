@@ -270,9 +270,9 @@ private slots:
             QVERIFY2(line.isEmpty() || line.startsWith("cartivo: "), line.constData());
     }
 
-    // A window manager killed under the program (here IceWM, which had the focus on a window of
-    // its own) leaves the keyboard with nobody; a click in the window takes it back, and keys
-    // reach the program again. The manager runs in a home of its own.
+    // A window manager killed under the program (here IceWM, with SIGKILL) leaves the keyboard
+    // with nobody and its features on the root; a click in the window takes the keyboard back,
+    // and keys reach the program again. The manager runs in a home of its own.
     void clickTakesTheKeyboardAfterTheWindowManagerDies()
     {
         if (QStandardPaths::findExecutable("icewm").isEmpty())
@@ -341,7 +341,8 @@ private:
             std::free(name);
         }
         std::free(list);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // done
+        // A round trip, so that the deletions are done before the next case starts.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
         xcb_disconnect(c);
     }
 

@@ -1,7 +1,9 @@
+#include "platform/x11.h"
 #include "window_driver.h"
 #include "x11/cartivo_process.h"
 
 #include <QClipboard>
+#include <QStandardPaths>
 
 #include <xcb/xcb.h>
 
@@ -244,7 +246,106 @@ private slots:
         QVERIFY(bus.waitForFinished(10000));
     }
 
+    // Wayland tried first where libwayland cannot look for its socket (no XDG_RUNTIME_DIR): the
+    // window opens on X11, and no library's English line comes before it.
+    void waylandWithoutRuntimeDirIsPassedOverQuietly_data()
+    {
+        QTest::addColumn<QStringList>("settings");
+        QTest::newRow("QT_QPA_PLATFORM=wayland;xcb")
+            << QStringList { "QT_QPA_PLATFORM=wayland;xcb" };
+        QTest::newRow("a Wayland session")
+            << QStringList { "XDG_SESSION_TYPE=wayland", "WAYLAND_DISPLAY=wayland-0" };
+    }
+    void waylandWithoutRuntimeDirIsPassedOverQuietly()
+    {
+        QFETCH(QStringList, settings);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("XDG_RUNTIME_DIR");
+        for (const QString& setting : settings)
+            environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+        Program cartivo;
+        cartivo.channels = QProcess::SeparateChannels;
+        QVERIFY(cartivo.start(environment));
+        for (const QByteArray& line : cartivo.process.readAllStandardError().split('\n'))
+            QVERIFY2(line.isEmpty() || line.startsWith("cartivo: "), line.constData());
+    }
+
+    // A window manager killed under the program (here IceWM, with SIGKILL) leaves the keyboard
+    // with nobody and its features on the root; a click in the window takes the keyboard back,
+    // and keys reach the program again. The manager runs in a home of its own.
+    void clickTakesTheKeyboardAfterTheWindowManagerDies()
+    {
+        if (QStandardPaths::findExecutable("icewm").isEmpty())
+            QSKIP("icewm is not installed");
+        QTemporaryDir home;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name :
+            { "HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR" })
+            environment.insert(name, home.path());
+        environment.insert("NO_AT_BRIDGE", "1");
+        QProcess icewm;
+        icewm.setProcessEnvironment(environment);
+        icewm.setProcessChannelMode(QProcess::ForwardedChannels);
+        icewm.start("icewm", {});
+        QVERIFY(icewm.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor([] { return window_manager_running(); }, 30000));
+
+        Program cartivo;
+        QVERIFY(cartivo.start());
+        icewm.kill();
+        QVERIFY(icewm.waitForFinished(10000));
+        QVERIFY(!window_manager_running());
+        QVERIFY(QTest::qWaitFor([&] { return focused() != cartivo.window; }, 30000));
+
+        xdotool({ "mousemove", "--window", cartivo.window, "100", "60", "click", "1" });
+        QVERIFY2(QTest::qWaitFor([&] { return focused() == cartivo.window; }, 30000),
+            qPrintable("the focus is on " + focused()));
+        QVERIFY(cartivo.copyAmizade());
+        forget_window_manager();
+        servesUntilAnotherCopy(cartivo);
+    }
+
 private:
+    static QString focused()
+    {
+        return QString::fromUtf8(run_serving("xdotool", { "getwindowfocus" }).trimmed());
+    }
+
+    // Its check window exists and names itself (EWMH); a manager that has gone leaves the root's
+    // property behind.
+    static bool window_manager_running()
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const xcb_atom_t check = x11_atom(c, "_NET_SUPPORTING_WM_CHECK");
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const std::vector<uint32_t> named = x11_property(c, root, check, XCB_ATOM_WINDOW);
+        const bool running
+            = !named.empty() && x11_property(c, named[0], check, XCB_ATOM_WINDOW) == named;
+        xcb_disconnect(c);
+        return running;
+    }
+
+    // What the dead manager left on the root, which would mislead the cases after.
+    static void forget_window_manager()
+    {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        auto* list = xcb_list_properties_reply(c, xcb_list_properties(c, root), nullptr);
+        for (int i = 0; list && i < xcb_list_properties_atoms_length(list); ++i) {
+            const xcb_atom_t atom = xcb_list_properties_atoms(list)[i];
+            auto* name = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr);
+            if (name
+                && QByteArray(xcb_get_atom_name_name(name), xcb_get_atom_name_name_length(name))
+                       .startsWith("_NET_"))
+                xcb_delete_property(c, root, atom);
+            std::free(name);
+        }
+        std::free(list);
+        // A round trip, so that the deletions are done before the next case starts.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        xcb_disconnect(c);
+    }
+
     static qint64 resident_kib(qint64 pid)
     {
         QFile status(QString("/proc/%1/status").arg(pid));

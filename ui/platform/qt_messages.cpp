@@ -4,8 +4,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -60,6 +62,44 @@ void note_platform_failure(const QString& message)
     }
 }
 
+} // namespace
+
+// Linux: the arguments from /proc, as the application object is not made yet.
+std::string requested_platform()
+{
+    std::string platform = qgetenv("QT_QPA_PLATFORM").toStdString();
+#ifdef Q_OS_LINUX
+    if (FILE* file = std::fopen("/proc/self/cmdline", "rb")) {
+        std::string arguments(4096, '\0');
+        arguments.resize(std::fread(arguments.data(), 1, arguments.size(), file));
+        std::fclose(file);
+        std::string previous;
+        for (std::size_t from = 0; from < arguments.size();) {
+            const std::size_t to = std::min(arguments.find('\0', from), arguments.size());
+            const std::string argument = arguments.substr(from, to - from);
+            if (previous == "-platform" || previous == "--platform")
+                platform = argument;
+            previous = argument;
+            from = to + 1;
+        }
+    }
+#endif
+    return platform;
+}
+
+namespace {
+
+// Platforms that draw on the machine's own screen (DRM, framebuffer, EGL, Vulkan), with no
+// display server: Qt ends with its own message where there is none of that hardware.
+bool needs_hardware(const std::string& platform)
+{
+    for (const char* name : { "eglfs", "linuxfb", "minimalegl", "vkkhrdisplay" })
+        if (platform.rfind(name, 0) == 0
+            && (platform.size() == std::strlen(name) || platform[std::strlen(name)] == ':'))
+            return true;
+    return false;
+}
+
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     const bool ours = context.category && qstrcmp(context.category, "cartivo") == 0;
@@ -70,6 +110,15 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
             not_opened.empty() ? "(plataforma vazia)" : not_opened.c_str());
         std::fflush(stderr);
         std::_Exit(1); // Qt is half started: nothing of it is taken down
+    }
+    static const std::string platform = requested_platform();
+    if (!ours && type == QtFatalMsg && needs_hardware(platform)) {
+        std::fprintf(stderr,
+            "cartivo: a plataforma \"%s\" precisa de uma placa gráfica e de um ecrã ligados a "
+            "esta máquina, que não respondem; o programa termina\n",
+            platform.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
     }
     // A thread Qt cannot make (the system's limits) would leave a frozen window or none: what
     // waits for the thread waits for good.
@@ -92,6 +141,9 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
 
 void install_qt_message_handler()
 {
-    show_qt = !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES");
+    // Who makes Qt's warnings fatal wants to see the one that ends the program.
+    show_qt = !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")
+        || !qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS")
+        || !qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS");
     qt_default = qInstallMessageHandler(handle);
 }

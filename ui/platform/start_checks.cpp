@@ -1,16 +1,23 @@
 #include "platform/start_checks.h"
 
+#include "platform/qt_messages.h"
+
 #include <QByteArrayList>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+#include <xcb/xcb.h>
+
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -104,6 +111,93 @@ void check_session_bus()
     // An address of no kind D-Bus knows: Qt's bridge gives up at once.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
+
+// Workaround(X11, Qt 6.4): a screen of 8 bits gets a black window — docs/qt-workarounds.md#start
+//
+// Checked on the display's own screen where X11 is the platform asked for or Qt's default.
+void check_screen_colours()
+{
+    const std::string platform = requested_platform();
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland"
+        || !(platform.empty() || platform.compare(0, 3, "xcb") == 0))
+        return;
+    int number = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &number);
+    int depth = 24;
+    if (!xcb_connection_has_error(c)) {
+        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(c));
+        for (int i = 0; i < number && screen.rem; ++i)
+            xcb_screen_next(&screen);
+        if (screen.rem)
+            depth = screen.data->root_depth;
+    }
+    xcb_disconnect(c);
+    if (depth >= 15)
+        return;
+    std::fprintf(stderr,
+        "cartivo: a tela tem cores a menos (%d bits); são precisos pelo menos 15; o programa "
+        "termina\n",
+        depth);
+    std::exit(1);
+}
+
+// The program holds 13 or 14 files once its window shows (X connection, D-Bus, GLib's wakeups,
+// Qt's pipes); with fewer allowed, GLib stops it with SIGTRAP or it hangs, depending on which of
+// them is refused — docs/qt-workarounds.md#start
+constexpr rlim_t fewest_open_files = 32;
+
+void check_open_files()
+{
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= fewest_open_files)
+        return;
+    std::fprintf(stderr,
+        "cartivo: o limite de ficheiros abertos (ulimit -n %llu) é pequeno demais; são precisos "
+        "pelo menos %llu; o programa termina\n",
+        static_cast<unsigned long long>(limit.rlim_cur),
+        static_cast<unsigned long long>(fewest_open_files));
+    std::exit(1);
+}
+
+// libwayland looks for its socket in XDG_RUNTIME_DIR unless given a path or a socket itself;
+// without one, every try of Wayland fails with its own English line.
+bool wayland_reachable()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")
+        || qgetenv("WAYLAND_DISPLAY").startsWith('/') || qgetenv("XDG_RUNTIME_DIR").startsWith('/');
+}
+
+bool is_wayland(const QByteArray& platform)
+{
+    return platform.startsWith("wayland");
+}
+
+// Wayland that cannot be reached is left out of the platforms Qt tries, and where it was the
+// only one, the program says so and ends.
+void check_wayland_runtime_dir()
+{
+    if (wayland_reachable())
+        return;
+    const QByteArray asked = QByteArray::fromStdString(requested_platform());
+    const bool from_environment = asked == qgetenv("QT_QPA_PLATFORM");
+    QByteArrayList platforms = asked.split(';');
+    platforms.removeAll(QByteArray());
+    if (from_environment && platforms.isEmpty() && qgetenv("XDG_SESSION_TYPE") == "wayland")
+        platforms = { "wayland", "xcb" }; // as Qt puts the session's own first
+    if (std::none_of(platforms.begin(), platforms.end(), is_wayland))
+        return;
+    platforms.erase(
+        std::remove_if(platforms.begin(), platforms.end(), is_wayland), platforms.end());
+    if (platforms.isEmpty()) {
+        const QByteArray name = qgetenv("WAYLAND_DISPLAY");
+        std::fprintf(stderr,
+            "cartivo: não foi possível abrir a tela %s (XDG_RUNTIME_DIR vazio ou inválido)\n",
+            name.isEmpty() ? "wayland-0" : name.constData());
+        std::exit(1);
+    }
+    if (from_environment) // an argument, Qt takes as it is
+        qputenv("QT_QPA_PLATFORM", platforms.join(';'));
+}
 #endif
 
 } // namespace
@@ -112,6 +206,9 @@ void check_start_environment()
 {
     check_scale_factor();
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    check_open_files();
+    check_wayland_runtime_dir();
+    check_screen_colours();
     check_session_bus();
 #endif
 }

@@ -5,5 +5,9 @@
 // - a scale factor (QT_SCALE_FACTOR) no screen can use (zero, negative, not a number, absurdly
 //   large or small) is ignored, and the window opens at its own size;
 // - a session bus that does not answer within a few seconds is left out, as Qt's accessibility
-//   bridge would wait for it without limit before the window shows.
+//   bridge would wait for it without limit before the window shows;
+// - Wayland that libwayland cannot look for (no XDG_RUNTIME_DIR) is left out of the platforms Qt
+//   tries, quietly;
+// and two end it with status 1: fewer files allowed open than it needs, and Wayland asked for
+// alone where it cannot be looked for.
 void check_start_environment();

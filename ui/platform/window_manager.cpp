@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstddef>
@@ -102,6 +103,12 @@ private:
 // shows. Nothing else gives a window the keyboard, and once the dialog has gone the X server gives
 // it to the root window: keys then reach whatever window the pointer is over, and no shortcut
 // works. So the window asks as it shows and as a modal window over it closes.
+//
+// Workaround(X11, Qt 6.4): Qt trusts a dead manager's hints — docs/qt-workarounds.md#wm-gone
+//
+// A window manager that dies (IceWM killed) leaves the focus on nothing and its _NET_SUPPORTED on
+// the root, so Qt still asks it, and nobody answers: a click in the window then takes the
+// keyboard, as under any window manager.
 class KeyboardWithoutWindowManager : public QObject {
 public:
     KeyboardWithoutWindowManager(QWidget* window, xcb_connection_t* connection)
@@ -109,16 +116,30 @@ public:
         , window_(window)
         , c_(connection)
     {
-        const std::vector<xcb_atom_t> atoms
-            = x11_atoms(connection, { "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW" });
+        const std::vector<xcb_atom_t> atoms = x11_atoms(
+            connection, { "_NET_SUPPORTED", "_NET_ACTIVE_WINDOW", "_NET_SUPPORTING_WM_CHECK" });
         supported_ = atoms[0];
         active_window_ = atoms[1];
+        check_ = atoms[2];
         window->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == window_->windowHandle()) {
+            // Every press in the window, whichever widget it goes to; none comes while a modal
+            // window blocks it. Qt may still take the window for active, as no focus went to
+            // another.
+            if (event->type() == QEvent::MouseButtonPress && !windowManagerRunning()) {
+                xcb_set_input_focus(
+                    c_, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window_->winId()), XCB_CURRENT_TIME);
+                xcb_flush(c_);
+            }
+            return false;
+        }
+        if (event->type() == QEvent::Show && !event->spontaneous() && window_->windowHandle())
+            window_->windowHandle()->installEventFilter(this); // again is harmless
         if (((event->type() == QEvent::Show && !event->spontaneous())
                 || event->type() == QEvent::WindowUnblocked)
             && !windowManagerActivates())
@@ -135,9 +156,16 @@ private:
         return std::find(supported.begin(), supported.end(), active_window_) != supported.end();
     }
 
+    // A running window manager's check window exists and names itself (EWMH).
+    bool windowManagerRunning() const
+    {
+        const std::vector<uint32_t> check = x11_property(c_, x11_root(c_), check_, XCB_ATOM_WINDOW);
+        return !check.empty() && x11_property(c_, check[0], check_, XCB_ATOM_WINDOW) == check;
+    }
+
     QWidget* window_; // the parent, which deletes this filter with it
     xcb_connection_t* c_;
-    xcb_atom_t supported_ = XCB_ATOM_NONE, active_window_ = XCB_ATOM_NONE;
+    xcb_atom_t supported_ = XCB_ATOM_NONE, active_window_ = XCB_ATOM_NONE, check_ = XCB_ATOM_NONE;
 };
 
 } // namespace

@@ -10,5 +10,5 @@ class QWidget;
 void keep_minimise_allowed(QWidget* window);
 
 // Without a window manager, `window` takes the keyboard as it shows and again as a modal window
-// over it closes.
+// over it closes; after one has died, as a click in it.
 void keep_keyboard_without_window_manager(QWidget* window);

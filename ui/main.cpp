@@ -23,6 +23,8 @@ int main(int argc, char** argv)
     tell_installer_running();
 #endif
     Application application(command_line.argc(), command_line.argv());
+    if (!screen_has_colours())
+        return 1;
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     watch_clipboard();
 #endif

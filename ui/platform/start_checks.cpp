@@ -3,6 +3,8 @@
 #include "platform/qt_messages.h"
 
 #include <QByteArrayList>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <string>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#include <xcb/xcb.h>
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -112,35 +113,6 @@ void check_session_bus()
     qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
-// Workaround(X11, Qt 6.4): a screen of 8 bits gets a black window — docs/qt-workarounds.md#start
-//
-// Checked on the display's own screen where X11 is the platform asked for or Qt's default.
-void check_screen_colours()
-{
-    const std::string platform = requested_platform();
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland"
-        || !(platform.empty() || platform.compare(0, 3, "xcb") == 0))
-        return;
-    int number = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &number);
-    int depth = 24;
-    if (!xcb_connection_has_error(c)) {
-        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(c));
-        for (int i = 0; i < number && screen.rem; ++i)
-            xcb_screen_next(&screen);
-        if (screen.rem)
-            depth = screen.data->root_depth;
-    }
-    xcb_disconnect(c);
-    if (depth >= 15)
-        return;
-    std::fprintf(stderr,
-        "cartivo: a tela tem cores a menos (%d bits); são precisos pelo menos 15; o programa "
-        "termina\n",
-        depth);
-    std::exit(1);
-}
-
 // The program holds 13 or 14 files once its window shows (X connection, D-Bus, GLib's wakeups,
 // Qt's pipes); with fewer allowed, GLib stops it with SIGTRAP or it hangs, depending on which of
 // them is refused — docs/qt-workarounds.md#start
@@ -208,7 +180,19 @@ void check_start_environment()
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
     check_open_files();
     check_wayland_runtime_dir();
-    check_screen_colours();
     check_session_bus();
 #endif
+}
+
+// Workaround(X11, Qt 6.4): a screen of 8 bits gets a black window — docs/qt-workarounds.md#start
+bool screen_has_colours()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !screen || screen->depth() >= 15)
+        return true;
+    std::fprintf(stderr,
+        "cartivo: a tela tem cores a menos (%d bits); são precisos pelo menos 15; o programa "
+        "termina\n",
+        screen->depth());
+    return false;
 }

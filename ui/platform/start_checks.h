@@ -11,3 +11,7 @@
 // and two end it with status 1: fewer files allowed open than it needs, and Wayland asked for
 // alone where it cannot be looked for.
 void check_start_environment();
+
+// Once Qt has started: whether the screen has colours enough to draw the window (15 bits or
+// more); where it has not, one line says so, and the program is to end with status 1.
+bool screen_has_colours();

@@ -157,6 +157,8 @@ at_start="Amizade"
 # Orca's. Then a double click on "Aniversário" (the second row) with the list focused on another
 # row, and again with the arrows focused: the first press sends the row's focus, which Orca reads
 # only after the double click has opened or closed the group. "double:N" double-clicks row N.
+# The row's name is not checked there: an Orca that handles the press late takes the row under
+# the pointer as the focus without a word, and then reads no focus of it.
 keys=(Down Down Down Down Down Down Down Down Return Down Down shift+F10 Escape Tab Down Down
     ctrl+c shift+Tab Up Up Return F1 Tab shift+Tab Escape shift+F10 e shift+F10 m
     Home double:1 Tab double:1)
@@ -165,8 +167,8 @@ heard=("" "" "" "" "" "" "" "Natal" "=expandido$tab!expanded" ""
     "Próxima mensagem$tab$m402" "$m403" "=Mensagem copiada$tab!$m403$tab!selected" "Geral" ""
     "Natal" "=recolhido$tab!collapsed" "Conteúdo da Ajuda" "!layered pane$tab!painel sobreposto" "OK"
     "Natal" "menu" "=expandido$tab!expanded" "menu" "=recolhido$tab!collapsed"
-    "Amizade" "Aniversário$tab=expandido$tab!expanded" "Mensagem anterior|Próxima mensagem"
-    "Aniversário$tab=recolhido$tab!collapsed")
+    "Amizade" "=expandido$tab!expanded" "Mensagem anterior|Próxima mensagem"
+    "=recolhido$tab!collapsed")
 
 # "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings,
 # which Orca 43 mostly writes right after the quote and Orca 48 after a space; an echoed key may

@@ -5,10 +5,10 @@
 #
 # Everything runs privately: its own PID namespace, home and X server (tests/x11/with_xvfb.sh) and
 # D-Bus session (with the AT-SPI bus that Orca starts), and an Orca that writes a debug file
-# instead of talking to a synthesiser. The keyboard alone opens "Natal", picks "Natal \ Geral",
-# opens and closes the
-# menu, steps twice with the arrows, copies, goes back to the list, closes "Natal" and opens and
-# closes the help. Orca must speak, key by key: the highlighted subject whenever the list takes the
+# instead of talking to a synthesiser. The keyboard opens "Natal", picks "Natal \ Geral", opens and
+# closes the menu, steps twice with the arrows, copies, goes back to the list, closes "Natal" and
+# opens and closes the help; then the mouse opens and closes "Aniversário" by double clicks. Orca
+# must speak, step by step: the highlighted subject whenever the list takes the
 # focus (at start, back from the arrows, back from the help), the group's new state, the menu's
 # opening, messages 401, 402 and 403 of CATALOGUE, and the copy's confirmation once, without the
 # message again. Every spoken line is printed, so a failure shows what a listener heard.

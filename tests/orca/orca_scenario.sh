@@ -5,10 +5,10 @@
 #
 # Everything runs privately: its own PID namespace, home and X server (tests/x11/with_xvfb.sh) and
 # D-Bus session (with the AT-SPI bus that Orca starts), and an Orca that writes a debug file
-# instead of talking to a synthesiser. The keyboard alone opens "Natal", picks "Natal \ Geral",
-# opens and closes the
-# menu, steps twice with the arrows, copies, goes back to the list, closes "Natal" and opens and
-# closes the help. Orca must speak, key by key: the highlighted subject whenever the list takes the
+# instead of talking to a synthesiser. The keyboard opens "Natal", picks "Natal \ Geral", opens and
+# closes the menu, steps twice with the arrows, copies, goes back to the list, closes "Natal" and
+# opens and closes the help; then the mouse opens and closes "Aniversário" by double clicks. Orca
+# must speak, step by step: the highlighted subject whenever the list takes the
 # focus (at start, back from the arrows, back from the help), the group's new state, the menu's
 # opening, messages 401, 402 and 403 of CATALOGUE, and the copy's confirmation once, without the
 # message again. Every spoken line is printed, so a failure shows what a listener heard.
@@ -154,14 +154,21 @@ m401=$(message 401) m402=$(message 402) m403=$(message 403)
 tab=$'\t'
 at_start="Amizade"
 # "Expandir" and "Comprimir" from the menu: the new state once, in the program's words, not
-# Orca's.
+# Orca's. Then a double click on "Aniversário" (the second row) with the list focused on another
+# row, and again with the arrows focused: the first press sends the row's focus, which Orca reads
+# only after the double click has opened or closed the group. "double:N" double-clicks row N.
+# The row's name is not checked there: an Orca that handles the press late takes the row under
+# the pointer as the focus without a word, and then reads no focus of it.
 keys=(Down Down Down Down Down Down Down Down Return Down Down shift+F10 Escape Tab Down Down
-    ctrl+c shift+Tab Up Up Return F1 Tab shift+Tab Escape shift+F10 e shift+F10 m)
+    ctrl+c shift+Tab Up Up Return F1 Tab shift+Tab Escape shift+F10 e shift+F10 m
+    Home double:1 Tab double:1)
 heard=("" "" "" "" "" "" "" "Natal" "=expandido$tab!expanded" ""
     "Geral${tab}nível 2, em Natal$tab$m401" "menu" "" "Mensagem anterior"
     "Próxima mensagem$tab$m402" "$m403" "=Mensagem copiada$tab!$m403$tab!selected" "Geral" ""
     "Natal" "=recolhido$tab!collapsed" "Conteúdo da Ajuda" "!layered pane$tab!painel sobreposto" "OK"
-    "Natal" "menu" "=expandido$tab!expanded" "menu" "=recolhido$tab!collapsed")
+    "Natal" "menu" "=expandido$tab!expanded" "menu" "=recolhido$tab!collapsed"
+    "Amizade" "=expandido$tab!expanded" "Mensagem anterior|Próxima mensagem"
+    "=recolhido$tab!collapsed")
 
 # "HH:MM:SS.micro - SPEECH OUTPUT: 'text'" then an optional " voice=name" and the voice settings,
 # which Orca 43 mostly writes right after the quote and Orca 48 after a space; an echoed key may
@@ -201,7 +208,14 @@ check() {
 marks=()
 for key in "${keys[@]}"; do
     marks+=($(($(wc -l <"$debug") + 1)))
-    xdotool key "$key"
+    case $key in
+    double:*)
+        # The list sits at (391, 133) in the window, in rows of 16 pixels from its top.
+        xdotool mousemove --window "$window" 450 $((143 + 16 * ${key#double:})) \
+            click --repeat 2 --delay 80 1
+        ;;
+    *) xdotool key "$key" ;;
+    esac
     settle
 done
 marks+=($(($(wc -l <"$debug") + 1)))
@@ -222,7 +236,7 @@ for i in "${!keys[@]}"; do
     done
 done
 
-# Orca turned on while the window is open, with the list's highlight on "Natal": it finds the
+# Orca turned on while the window is open, with the list's highlight on "Aniversário": it finds the
 # focus itself, and must hear that subject, not the list alone.
 kill -KILL "$orca_pid"
 wait "$orca_pid" 2>/dev/null
@@ -238,7 +252,7 @@ settle 100
 said=$(spoken_lines 1 '$')
 echo "Orca turned on with the window open spoke:"
 sed 's/^/    /' <<<"$said"
-check "$said" "Natal" || failed=1
+check "$said" "Aniversário" || failed=1
 
 echo "Orca scenario: set-up and keys took $(((driven - started) / 1000000)) ms"
 [ "$failed" = 0 ] || fail "Orca did not speak all of the scenario"

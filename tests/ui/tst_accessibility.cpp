@@ -338,6 +338,8 @@ private slots:
                 QTest::keyClick(outline, Qt::Key_Asterisk);
             }
         }
+        // A row taking the focus again, so that every row tells its state.
+        QTest::keyClick(outline, Qt::Key_Home);
         QAccessibleInterface* tree = iface(outline);
         const std::vector<int> shown = outline->rows();
         QCOMPARE(tree->childCount(), int(shown.size()));
@@ -414,6 +416,45 @@ private slots:
             QTest::keyClick(outline, keys.value(change));
         QCOMPARE(EventRecorder::expansions(), states);
         QCOMPARE(EventRecorder::announced(), told(said));
+    }
+
+    // The group whose new state the notice has said leaves it out of its row, or Orca, reading
+    // late the focus that the double click's first press sent, would say it again in its own
+    // words; the next row to take the focus, itself again or another, shows it once more.
+    void noticedStateIsLeftOutOfTheRow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("Return, then Down") << "Return"
+                                           << "Down";
+        QTest::newRow("a double click, then Down") << "double click"
+                                                   << "Down";
+        QTest::newRow("a double click, then Tab and back") << "double click"
+                                                           << "Tab";
+    }
+    void noticedStateIsLeftOutOfTheRow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, next);
+        Outline* outline = w->outline();
+        outline->setSelectedItem(node_of(outline, "Natal"));
+        QAccessibleInterface* row = iface(outline)->focusChild();
+        QVERIFY(row && row->state().focused && row->state().expandable && !row->state().expanded);
+        if (change == "Return")
+            QTest::keyClick(outline, Qt::Key_Return);
+        else
+            double_click_row(outline, "Natal");
+        QVERIFY(outline->isOpen(node_of(outline, "Natal")));
+        QVERIFY(row->state().focused && !row->state().expandable && !row->state().expanded);
+        if (next == "Down") {
+            QTest::keyClick(outline, Qt::Key_Down);
+        } else {
+            QTest::keyClick(outline, Qt::Key_Tab);
+            EventRecorder recorder;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QTRY_COMPARE(EventRecorder::lastFocus(), QString("Focus Natal"));
+        }
+        QVERIFY(row->state().expandable && row->state().expanded);
     }
 
     // When the list takes the focus, the highlighted row is told as the focus just after the list

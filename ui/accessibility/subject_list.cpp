@@ -103,8 +103,10 @@ public:
             && !QApplication::activePopupWidget();
         st.selectable = st.focusable = (index_.flags() & Qt::ItemIsSelectable) != 0;
         // Qt's tree keeps leaves expanded after expandAll(); only a group opens.
-        st.expandable = outline_->lines().nodes()[node()].has_children();
-        st.expanded = isOpen();
+        if (!stateInNotice()) {
+            st.expandable = outline_->lines().nodes()[node()].has_children();
+            st.expanded = isOpen();
+        }
         return st;
     }
 
@@ -129,6 +131,8 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
+    bool stateInNotice() const;
+
     QPointer<Outline> outline_;
     QPersistentModelIndex index_;
     bool told_open_;
@@ -176,6 +180,7 @@ public:
     {
         // Deleting may call back into the tree: empty the list first.
         const std::vector<QAccessible::Id> known = std::exchange(rows_, {});
+        noticed_node_ = -1;
         for (QAccessible::Id id : known) {
             if (id && QAccessible::accessibleInterface(id))
                 QAccessible::deleteAccessibleInterface(id);
@@ -197,6 +202,7 @@ public:
                 QAccessible::updateAccessibility(&event);
                 if (made->state().focused) {
                     say_expansion(*outline(), made->isOpen());
+                    noticed_node_ = int(node);
                     // The row that takes the focus back with it (from the menu) would have the
                     // state said again, in Orca's words.
                     focus_owed_ = false;
@@ -204,6 +210,12 @@ public:
             }
         }
     }
+
+    // Once the window's notice has said the focused row's new state, the row leaves it out
+    // until a row next takes the focus: Orca reads a focus late, and after a double click whose
+    // first press sent it would say the new state again, in its own words.
+    bool stateInNotice(int node) const { return node == noticed_node_; }
+    void takeFocus() { noticed_node_ = -1; }
 
     // The highlighted row's focus, owed from the list taking the focus until the event loop
     // sends it.
@@ -302,7 +314,14 @@ private:
 
     mutable std::vector<QAccessible::Id> rows_; // by node, 0 where none was made
     bool focus_owed_ = false;
+    int noticed_node_ = -1;
 };
+
+bool SubjectRow::stateInNotice() const
+{
+    auto* tree = dynamic_cast<SubjectListAccessible*>(parent());
+    return tree && tree->stateInNotice(node());
+}
 
 SubjectListAccessible* tree_of(Outline& outline)
 {
@@ -317,6 +336,8 @@ void send(Outline& outline, const QModelIndex& index, QAccessible::Event type)
     if (!tree)
         return;
     if (SubjectRow* row = tree->row(Outline::nodeOf(index))) {
+        if (type == QAccessible::Focus)
+            tree->takeFocus();
         QAccessibleEvent event(row, type);
         QAccessible::updateAccessibility(&event);
     }

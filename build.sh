@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up a Debian or Ubuntu machine for Cartivo, builds it, then starts it or runs its tests.
 #   ./build.sh run     install what the program needs, build the program alone, start it
 #   ./build.sh test    install what is missing (test tools too), build, run every test on this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Tables written at build time by the catalogue compiler from resources/catalogue.txt and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Windows-1252, the code page of the core's texts: Latin-1 but for 0x80-0x9F, so one table of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The subject list as users know it, written out independently of resources/ so that a slip

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # One summary line from ctest's JUnit file (ctest --output-junit FILE), counted as ctest counts:
 # a skipped test passed, a disabled one is not counted, one that could not start failed.
 #   tools/ctest_summary.sh NAME JUNIT_FILE CTEST_EXIT_STATUS

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on this project inside a Debian root of another release, made with mmdebstrap
 # from the package archive this machine already uses, and kept between runs.
 #   tools/in_debian.sh SUITE COMMAND [ARGS...]   e.g. tools/in_debian.sh trixie ./build.sh test system

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages named that are missing, with apt-get (through sudo when not
 # root); nothing happens when all of them are there. Where that cannot be done here (no sudo, or
 # sudo refuses or would ask for a password with no terminal to ask on), it says in one line what

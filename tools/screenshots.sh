@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the README's screenshots under a private X server: the main window reading a message,
 # the open menu, the help page and the about page. Needs a build (./build.sh run or test) and the packages
 # xvfb, xdotool and imagemagick.

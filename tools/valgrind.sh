@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Valgrind's memcheck over start-up and a few hundred random gestures: the soak with small
 # counts, on the normal build (./build.sh test makes it). Fails on any memcheck error or block
 # definitely lost; the soak's own checks are reported beside, since they are ctest's job.

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; Cartivo's installer for Windows: installs for the user alone, in the user's programs folder, with
 ; a Start-menu entry and an uninstaller in Windows' list of apps, all kept under the user's own
 ; registry, so that no administrator is asked for. Made by tools/windows/build.sh:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cartivo.exe: a program with windows and no console, with its icon (the floppy at each size the
 # picture maker draws), its application manifest and its version among its resources, where
 # Windows, Explorer, the Start menu and the installer find them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "message_browser.h"
 #include "message_catalogue.h"
 #include "subject_table.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The set-up's messages to someone who cannot install: tools/install_packages.sh, for a user whose
 # sudo refuses, with a terminal and without, and for a user with no sudo at all, says in one line
 # what to install and the command build.sh itself would run, and never says it is installing.

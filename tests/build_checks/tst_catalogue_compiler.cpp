@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <QtTest>
 
 // Runs the build step that compiles resources/ on small fixtures: bad data must stop it with

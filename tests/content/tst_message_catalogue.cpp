@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "message_catalogue.h"
 #include "subject_index.h"
 #include "subject_table.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "subject_index.h"
 #include "subject_table.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Orca scenario beside another Orca of the same user, as a developer who uses Orca runs the
 # tests: a stand-in for that Orca runs on an X server, D-Bus session and home of its own, and the
 # scenario (orca_scenario.sh) must pass, not be skipped, and leave the stand-in as it was: still

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the Orca screen reader against Cartivo and checks what it spoke.
 #
 #   tests/orca/orca_scenario.sh CARTIVO CATALOGUE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a finished build, checks its metadata with Debian's own tools,
 # unpacks it, checks that every file is where the desktop looks for it, and starts the unpacked
 # program on a private X server until its window maps.

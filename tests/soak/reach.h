@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where the soak reaches into a control rather than through the window: which widgets it

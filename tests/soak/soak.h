@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A random user on the real windows. Every gesture goes in through the window, as the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Bytes of heap the program holds. The allocator's free lists do not count, nor, under

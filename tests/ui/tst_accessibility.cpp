@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader gets from the main window through Qt's accessibility interfaces: roles,
 // names, states and actions, and the events that tell it of a change.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory with the accessibility bus up, as on a desktop that starts it or beside a screen
 // reader: Qt's bridge to the bus is live, so every pick's events go out through the interfaces a
 // screen reader reads, and whatever those interfaces keep stays on the heap.

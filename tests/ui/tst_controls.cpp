@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls under the windows: presses lost to modal windows, the order of the "Menu"
 // button's restore and its command, colours that follow the scheme, and Qt's own texts in
 // Portuguese.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/spin_button.h"
 #include "window_driver.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a program as a client of a private weston compositor, then stops the compositor.
 #   run_in_weston.sh headless|x11 PROGRAM [ARGS...]
 # headless: weston's headless backend, which has no input devices and so no seat.

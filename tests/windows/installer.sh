@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installer under Wine, in a Wine prefix of its own inside WORK (a folder of the build),
 # with Wine's menu builder off, in each case where a user's files or a running Cartivo are at
 # stake. It asks for no administrator (its manifest runs it as the user who starts it).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cartivo.exe under Wine, tried from outside as a user would, on an X server with a window
 # manager (openbox), from the folder the zip holds: the window maps at 586 × 309, centred, with
 # the program's icon; a click on a subject and the arrows change the message; "Copiar" puts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Wine trials ask of Windows itself about Cartivo's windows and its installer's boxes.
 //   probe.exe frame TITLE   the style of the top-level window TITLE and whether it has the
 //                           minimise box: "style 0x..., minimise-box yes|no"

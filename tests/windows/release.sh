@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What the release holds, checked without running it: Cartivo.exe carries its application
 # manifest (Windows 10 and 11, per-monitor DPI awareness version 2, common controls 6, run as
 # the user); the zip holds NOTICES.txt (the installer's trial finds it installed), which names

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The release signed, with a certificate made here for the trial alone (self-signed, for code
 # signing, its password made at random): tools/windows/sign.sh signs Cartivo.exe, and the
 # installer made with it signs its uninstaller and itself; osslsigncode verifies all three

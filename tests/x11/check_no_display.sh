@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Without a display the program says which one it could not open, in one line, and exits with
 # status 1: with no DISPLAY, with a DISPLAY no server answers or a screen it does not have, on
 # Wayland with no compositor or no XDG_RUNTIME_DIR, with a platform Qt does not know, and with

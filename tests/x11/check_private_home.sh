@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The guard every desktop test runs in (private_home.sh): the command gets a home and XDG folders of
 # its own; a file written in the caller's home by its real path, as a program that reads the home
 # from the password database does, fails the command and stays out of that home; a process left

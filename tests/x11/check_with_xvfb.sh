@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the X server helper: a server that cannot start shows its own complaint, a failing
 # command keeps its status and shows the server's log, and servers started side by side each
 # get a display of their own.

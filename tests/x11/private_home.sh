@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a test command in a home and XDG folders of its own, made before anything starts, so that
 # the buses, window managers, settings daemons, clipboard managers and screen readers it starts
 # read and write nothing of the caller's; then checks that this held:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/x11.h"
 #include "x11/run_serving.h"
 

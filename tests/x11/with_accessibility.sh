@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs a test with Qt's accessibility live, so that an update handler sees its events: on an X
 # server and a D-Bus session of its own, with the AT-SPI bus started (Qt turns accessibility on
 # only once that bus is registered, and nothing else starts it here).

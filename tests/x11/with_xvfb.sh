@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command on an X server of its own, then stops the server. Xvfb picks a free display
 # itself and writes its number when it is ready to take clients (-displayfd), so servers started
 # side by side never race for one number. Xvfb's own output is kept and printed when it does not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor the program is measured against: Qt and one empty window of the main window's size.
 #include "first_frame.h"
 

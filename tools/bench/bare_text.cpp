@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What drawing text costs in Qt alone: the bare window with one line of text in the face the
 // program's captions resolve to, so that a font is looked up, loaded, shaped and drawn.
 #include "first_frame.h"

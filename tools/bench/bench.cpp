@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the start-up probe, the three windows it is measured against (the same window from Qt's
 // stock widgets, the bare window and the bare window with one line of text) and the gesture
 // program on the offscreen platform and on an Xvfb server of its own, and prints one Markdown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gesture latency in one process: the real start-up, then every row of the subject list picked
 // with the keyboard and every subject stepped through with the arrows, next to its end and back,
 // ten times over.

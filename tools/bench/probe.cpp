@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real start-up, as main() runs it, until the main window's first complete frame.
 #include "first_frame.h"
 #include "windows/application.h"

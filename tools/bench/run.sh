@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures Cartivo against the same window built from Qt's stock widgets, a bare Qt window of the
 # same size and the bare window with one line of text: first frame (by time and by instructions)
 # and peak memory on the offscreen platform and under Xvfb, gesture latency, and wake-ups at

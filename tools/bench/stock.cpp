@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window a user would otherwise get: the main window's layout written with Qt's stock
 // widgets in the plain way, with the same face, pictures and subjects, and no work of ours.
 #include "first_frame.h"

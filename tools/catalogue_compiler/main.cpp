@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Compiles the message catalogue and the subject tree into C++ tables, so that bad data stops
 // the build instead of showing up at run time.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A bare Qt Widgets program that copies TEXT, quits after WAIT_MS and prints when it quit, to
 // show what Qt does by itself as it ends beside a clipboard manager (measure.sh runs it).
 //   bare_qt TEXT WAIT_MS

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What one clipboard manager does with a copy, and how long the program and a bare Qt program take
 # to end beside it: on an X server and a D-Bus session of its own, with a home of its own (the
 # manager's settings and history start empty). docs/clipboard-managers.md has the figures.

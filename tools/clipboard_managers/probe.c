@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a clipboard manager does with a copy, seen from the X server and from the program that
 // copied, in milliseconds from the probe's start (measure.sh runs it):
 //   probe owner SELECTION            the selection's owner window, 0x0 for none

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws Cartivo's banner and icons as 256-colour PNGs, each also at twice the size for screens
 // of device pixel ratio 2, and the desktop icon at the sizes of the icon theme; they are
 // committed in resources/pictures. From the repository root, after a build, rerun with:

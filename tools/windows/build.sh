@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Cartivo for Windows, made on this Debian machine (./build.sh windows): installs what it needs,
 # builds Qt for Windows once (tools/windows/qt.sh, which says where it keeps it), cross-builds
 # Cartivo with MinGW-w64 (the catalogue compiler built for this machine and run here), runs the

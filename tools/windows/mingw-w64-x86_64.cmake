@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's MinGW-w64 cross compiler for 64-bit Windows, in its POSIX-threads flavour, which has
 # the C++ thread library that Qt needs. Used for Qt itself and for Cartivo (tools/windows/build.sh).
 set(CMAKE_SYSTEM_NAME Windows)

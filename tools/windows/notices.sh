@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes NOTICES.txt and the licence texts it points to into FOLDER, the Windows release's files
 # (run by `cmake --install`, packaging/windows/windows.cmake): for each program and DLL there,
 # what it is made of and under which licence. The libraries inside each Qt DLL are found from

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Qt for 64-bit Windows once, from Debian's own qtbase source (the version this machine's
 # Qt has), with Debian's MinGW-w64 and this machine's Qt tools (moc, rcc, uic through
 # Qt6HostInfo), and prints the folder it is installed in.

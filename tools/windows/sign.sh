@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Signs a Windows program in place (Authenticode, SHA-256) with Debian's osslsigncode and the
 # certificate and key in the PKCS#12 file CARTIVO_SIGN_PFX, whose password is
 # CARTIVO_SIGN_PASSWORD (none if unset); CARTIVO_SIGN_TIMESTAMP, if set, is the address of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "accessibility/announcer.h"
 
 #include <QAccessible>

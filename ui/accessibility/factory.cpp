@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "accessibility/factory.h"
 
 #include "accessibility/subject_list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What screen readers are told of our own widgets, which Qt's accessibility does not know:

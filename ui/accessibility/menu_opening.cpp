@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "accessibility/menu_opening.h"
 
 #include <QAccessible>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "accessibility/subject_list.h"
 
 #include "accessibility/announcer.h"

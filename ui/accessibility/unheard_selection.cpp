@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "accessibility/unheard_selection.h"
 
 #include <QAccessible>

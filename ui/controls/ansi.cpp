@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/ansi.h"
 
 #include "windows_1252.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/bevel_panel.h"
 
 #include "controls/painting.h"

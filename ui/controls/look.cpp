@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/look.h"
 
 #include <QEvent>

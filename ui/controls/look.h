@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The descriptions' typed colours and bevels, and how a colour meets the user's scheme. Both

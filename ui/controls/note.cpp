@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/note.h"
 
 Note::Note(QWidget* parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/outline.h"
 
 #include "controls/painting.h"

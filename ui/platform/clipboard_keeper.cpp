@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/clipboard_keeper.h"
 
 #include "platform/end_signals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What stays when the window has closed: the message last copied. On X11 the program that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/dialog_frame.h"
 
 #include "platform/placement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/lost_presses.h"
 
 #include <QCoreApplication>

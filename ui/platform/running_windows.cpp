@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/running_windows.h"
 
 #include <windows.h>

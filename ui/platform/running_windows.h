@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Windows: while the program runs it holds a named mutex, by which its installer and

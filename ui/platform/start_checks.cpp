@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/start_checks.h"
 
 #include "platform/qt_messages.h"

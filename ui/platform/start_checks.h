@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the program checks in its environment before Qt starts, where Qt would otherwise hang or

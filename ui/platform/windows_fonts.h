@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Windows: the faces the window descriptions name are those of a Linux desktop; each is given

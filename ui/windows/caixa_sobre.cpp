@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/caixa_sobre.h"
 
 #include "platform/dialog_frame.h"

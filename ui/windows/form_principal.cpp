@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/form_principal.h"
 
 #include "accessibility/announcer.h"

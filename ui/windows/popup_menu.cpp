@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/popup_menu.h"
 
 #include "platform/lost_presses.h"

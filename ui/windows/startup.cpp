@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "windows/startup.h"
 
 #include "windows/picture.h"

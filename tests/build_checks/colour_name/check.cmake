@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A window description must not compile with a colour name that does not exist, and must with
 # one that does. Run with -DUIC, -DCXX, -DINCLUDES (a list), -DSOURCE and -DWORK.
 function(compile colour result output)

@@ -92,7 +92,10 @@ private slots:
             { "Panel2", "Panel3", { 508, 2, 76, 29 } },
         });
     }
-    void componentsHaveTheirBounds() { check_bounds(w->form); }
+    void componentsHaveTheirBounds()
+    {
+        check_bounds(w->form);
+    }
 
     void panelsLookAsDesigned_data()
     {

@@ -56,15 +56,6 @@ bool holds(xcb_connection_t* connection, const char* selection)
     return ours(connection, x11_selection_owner(connection, selection));
 }
 
-xcb_window_t owner_of(xcb_connection_t* connection, xcb_atom_t selection)
-{
-    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, selection), nullptr);
-    const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
-    std::free(reply);
-    return owner;
-}
-
 #if QT_VERSION < QT_VERSION_CHECK(6, 12, 0)
 // Workaround(X11, Qt 6.4–6.11): odd MULTIPLE lists overrun Qt — docs/qt-workarounds.md#multiple
 //
@@ -165,7 +156,7 @@ public:
             // clipboard manager to save it, and wait 5 s for an answer that does not come.
             // Stamped a millisecond later, the loss reaches Qt.
             auto* clear = static_cast<xcb_selection_clear_event_t*>(message);
-            if (!ours(c, owner_of(c, clear->selection)))
+            if (!ours(c, x11_selection_owner(c, clear->selection)))
                 ++clear->time;
         }
         return false;

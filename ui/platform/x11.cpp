@@ -51,12 +51,17 @@ std::vector<uint32_t> x11_property(
     return values;
 }
 
-xcb_window_t x11_selection_owner(xcb_connection_t* connection, const char* selection)
+xcb_window_t x11_selection_owner(xcb_connection_t* connection, xcb_atom_t selection)
 {
-    const auto cookie = xcb_get_selection_owner(connection, x11_atom(connection, selection));
+    const auto cookie = xcb_get_selection_owner(connection, selection);
     xcb_get_selection_owner_reply_t* reply
         = xcb_get_selection_owner_reply(connection, cookie, nullptr);
     const xcb_window_t owner = reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
     std::free(reply);
     return owner;
+}
+
+xcb_window_t x11_selection_owner(xcb_connection_t* connection, const char* selection)
+{
+    return x11_selection_owner(connection, x11_atom(connection, selection));
 }

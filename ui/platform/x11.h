@@ -20,3 +20,4 @@ std::vector<uint32_t> x11_property(
     xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
 // Whoever holds a selection, none when nobody does.
 xcb_window_t x11_selection_owner(xcb_connection_t* connection, const char* selection);
+xcb_window_t x11_selection_owner(xcb_connection_t* connection, xcb_atom_t selection);

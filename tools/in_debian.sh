@@ -58,14 +58,7 @@ fi
 # what it does in one line.
 log=$(mktemp)
 trap 'rm -f "$sources" "$log"' EXIT
-step() { # TEXT COMMAND...
-    echo "$1"
-    "${@:2}" >>"$log" 2>&1 && return 0
-    local status=$?
-    cat "$log" >&2
-    echo "Failed: $1 (exit $status)" >&2
-    exit "$status"
-}
+. tools/step.sh
 in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive "$@" </dev/null; }
 
 # One run at a time makes or refreshes the root; runs side by side share it afterwards.

@@ -34,14 +34,7 @@ fi
 
 log=$(mktemp "${TMPDIR:-/tmp}/cartivo-apt.XXXXXX")
 trap 'rm -f "$log"' EXIT
-step() { # TEXT COMMAND...: the command's output to the log, shown if it fails
-    echo "$1"
-    "${@:2}" >>"$log" 2>&1 && return 0
-    local status=$?
-    cat "$log" >&2
-    echo "Failed: $1 (exit $status)" >&2
-    exit "$status"
-}
+. "$(dirname "$0")/step.sh"
 
 # Another apt-get (a second build side by side, say) is waited for rather than failed on: dpkg's
 # lock by apt's own option, the package lists' lock, which that option does not cover, by asking

@@ -29,13 +29,6 @@ set_target_properties(cartivo PROPERTIES WIN32_EXECUTABLE TRUE OUTPUT_NAME Carti
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
 set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND ${CMAKE_OBJDUMP})
-set(runtime_folders)
-foreach(dll libstdc++-6.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-        OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
-    get_filename_component(found ${found} DIRECTORY)
-    list(APPEND runtime_folders ${found})
-endforeach()
 set(files Cartivo)
 install(TARGETS cartivo RUNTIME_DEPENDENCY_SET cartivo_dlls RUNTIME DESTINATION ${files})
 install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets
@@ -50,7 +43,7 @@ install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsVistaStylePlugin
 install(RUNTIME_DEPENDENCY_SET cartivo_dlls DESTINATION ${files}
     PRE_INCLUDE_REGEXES "^lib(stdc\\+\\+|gcc_s|winpthread)"
     PRE_EXCLUDE_REGEXES ".*"
-    DIRECTORIES ${runtime_folders})
+    DIRECTORIES ${CARTIVO_RUNTIME_FOLDERS})
 # `cmake --install --strip` strips the program; the DLLs are stripped here alike.
 install(CODE "if(CMAKE_INSTALL_DO_STRIP)
     file(GLOB_RECURSE dlls \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${files}/*.dll\")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "subject_index.h"
 #include "subject_table.h"
+#include "three_levels.h"
 
 #include <QtTest>
 
@@ -89,28 +90,20 @@ private slots:
     // nearest line above it one level up.
     void threeLevelsHangUnderTheirParents()
     {
-        const data::SubjectLine lines[] = {
-            { 0, "Festas", { 0, 0 } },
-            { 1, "Natal", { 0, 0 } },
-            { 2, "Ceia", { 11, 12 } },
-            { 2, "Presentes", { 13, 14 } },
-            { 1, "Ano Novo", { 21, 22 } },
-            { 0, "Geral", { 31, 32 } },
-        };
-        const SubjectTree tree(lines);
+        const SubjectTree tree(three_levels);
         const int parents[] = { -1, 0, 1, 1, 0, -1 };
         const std::vector<int> children[] = { { 1, 4 }, { 2, 3 }, {}, {}, {}, {} };
-        QCOMPARE(tree.nodes().size(), std::size(lines));
-        for (int n = 0; n < int(std::size(lines)); ++n) {
-            QCOMPARE(tree.nodes()[n].level, lines[n].depth + 1);
+        QCOMPARE(tree.nodes().size(), std::size(three_levels));
+        for (int n = 0; n < int(std::size(three_levels)); ++n) {
+            QCOMPARE(tree.nodes()[n].level, three_levels[n].depth + 1);
             QCOMPARE(tree.nodes()[n].parent, parents[n]);
             QCOMPARE(tree.nodes()[n].children, children[n]);
         }
         QCOMPARE(tree.full_path(3), std::string("Festas \\ Natal \\ Presentes"));
-        QCOMPARE(
-            cartivo::resolve("Festas \\ Natal \\ Presentes", lines), (SubjectRange { 13, 14 }));
-        QCOMPARE(cartivo::resolve("Festas \\ Ano Novo", lines), (SubjectRange { 21, 22 }));
-        QVERIFY(!cartivo::resolve("Festas \\ Presentes", lines).has_value());
+        QCOMPARE(cartivo::resolve("Festas \\ Natal \\ Presentes", three_levels),
+            (SubjectRange { 13, 14 }));
+        QCOMPARE(cartivo::resolve("Festas \\ Ano Novo", three_levels), (SubjectRange { 21, 22 }));
+        QVERIFY(!cartivo::resolve("Festas \\ Presentes", three_levels).has_value());
     }
 
     void utf8PathDoesNotMatchWindows1252()

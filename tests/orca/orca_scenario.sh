@@ -119,15 +119,19 @@ settle() {
     done
 }
 
-orca -u "$prefs" --debug-file "$debug" >"$work/orca.log" 2>&1 &
-orca_pid=$!
-# The last line Orca writes before it waits for events: Orca 43 and Orca 48 word it differently.
-started_line='ORCA: Starting (ATSPI registry|Atspi main event loop)'
-for _ in $(seq 200); do
-    grep -q -E "$started_line" "$debug" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q -E "$started_line" "$debug" 2>/dev/null || fail "Orca did not start"
+# Starts Orca writing to $debug, and waits (a minute at most) for the last line Orca writes
+# before it waits for events: Orca 43 and Orca 48 word it differently.
+start_orca() { # LOG FAILURE
+    orca -u "$prefs" --debug-file "$debug" >"$1" 2>&1 &
+    orca_pid=$!
+    local started='ORCA: Starting (ATSPI registry|Atspi main event loop)'
+    for _ in $(seq 600); do
+        grep -q -E "$started" "$debug" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    fail "$2"
+}
+start_orca "$work/orca.log" "Orca did not start"
 
 QT_QPA_PLATFORM=xcb "$cartivo" >"$work/cartivo.log" 2>&1 &
 pids+=($!)
@@ -242,13 +246,7 @@ done
 kill -KILL "$orca_pid"
 wait "$orca_pid" 2>/dev/null
 debug=$work/orca-debug-late.txt
-orca -u "$prefs" --debug-file "$debug" >"$work/orca-late.log" 2>&1 &
-orca_pid=$!
-for _ in $(seq 200); do
-    grep -q -E "$started_line" "$debug" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q -E "$started_line" "$debug" 2>/dev/null || fail "Orca did not start again"
+start_orca "$work/orca-late.log" "Orca did not start again"
 settle 100
 said=$(spoken_lines 1 '$')
 echo "Orca turned on with the window open spoke:"

@@ -4,6 +4,7 @@
 // Portuguese.
 
 #include "window_driver.h"
+#include "three_levels.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -277,16 +278,8 @@ private slots:
     // parents (Outline::rows) and from Qt's own view, which must agree.
     void comprimirKeepsDeeperGroupsOpen()
     {
-        const cartivo::data::SubjectLine lines[] = {
-            { 0, "Festas", { 0, 0 } },
-            { 1, "Natal", { 0, 0 } },
-            { 2, "Ceia", { 11, 12 } },
-            { 2, "Presentes", { 13, 14 } },
-            { 1, "Ano Novo", { 21, 22 } },
-            { 0, "Geral", { 31, 32 } },
-        };
         Outline* outline = w->outline();
-        outline->setLines(cartivo::SubjectTree(lines));
+        outline->setLines(cartivo::SubjectTree(three_levels));
         const auto shown = [outline] {
             std::vector<int> by_view;
             for (QModelIndex i = outline->indexOf(0); i.isValid(); i = outline->indexBelow(i))
